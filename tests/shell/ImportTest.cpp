@@ -1,0 +1,705 @@
+// Stat files and the stat import: reading records, the messages and questions with scripted
+// answers, updates, insertions and removals in the season file and the loaded arrays.
+#include "LoaderFixtures.h"
+
+#include "SettingsStore.h"
+#include "StatFile.h"
+#include "StatImport.h"
+#include "Teams.h"
+#include "VbError.h"
+#include "WeekRange.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace vexal::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// ---- writing stat files ----
+
+std::vector<std::string> BlockFields(const TeamStats& s)
+{
+    auto n = [](int v) { return std::to_string(v); };
+    return {n(s.RushYds), n(s.RushAtt), n(s.PassComp), n(s.PassAtt), n(s.PassYds), n(s.TDs),
+            n(s.Int),     n(s.Fum),     n(s.FumLost),  n(s.Pen),     n(s.PenYds),  n(s.RetYds),
+            n(s.FirstDowns), n(s.Sacks), n(s.SackYds), n(s.TOPMin), n(s.TOPSec)};
+}
+
+std::vector<std::string> StatFieldsOf(const GameRecord& g, int action)
+{
+    std::vector<std::string> f{std::to_string(g.Year), std::to_string(g.Week), vb::FormatDate(g.GameDate, "m/d/yyyy"),
+                               std::to_string(g.Surface), std::to_string(g.AwayTeam), std::to_string(g.HomeTeam),
+                               vb::CStr(g.LineValue()), vb::CStr(g.TotalValue()), std::to_string(g.AwayScore),
+                               std::to_string(g.HomeScore)};
+    for (const auto& x : BlockFields(g.AwayStats))
+        f.push_back(x);
+    for (const auto& x : BlockFields(g.HomeStats))
+        f.push_back(x);
+    f.push_back(std::to_string(action));
+    return f;
+}
+
+std::string Join(const std::vector<std::string>& fields, std::size_t from, std::size_t to)
+{
+    std::string s;
+    for (std::size_t i = from; i < to; ++i)
+        s += (i > from ? "," : "") + fields[i];
+    return s;
+}
+
+std::string StatLine(const GameRecord& g, int action = 0)
+{
+    auto f = StatFieldsOf(g, action);
+    return Join(f, 0, f.size()) + "\r\n";
+}
+
+// A box score that differs for every game and team.
+TeamStats Box(int seed)
+{
+    TeamStats s;
+    s.RushYds = static_cast<int16_t>(100 + seed);
+    s.PassYds = static_cast<int16_t>(200 + seed);
+    s.RushAtt = static_cast<uint8_t>(20 + seed);
+    s.PassAtt = static_cast<uint8_t>(30 + seed);
+    s.PassComp = static_cast<uint8_t>(18 + seed);
+    s.TDs = static_cast<uint8_t>(1 + seed % 3);
+    s.Int = static_cast<uint8_t>(seed % 2);
+    s.Fum = static_cast<uint8_t>(2);
+    s.FumLost = static_cast<uint8_t>(1);
+    s.Sacks = static_cast<uint8_t>(3);
+    s.SackYds = static_cast<int16_t>(-21 - seed);
+    s.FirstDowns = static_cast<uint8_t>(15 + seed);
+    s.Pen = static_cast<uint8_t>(6);
+    s.PenYds = static_cast<int16_t>(45 + seed);
+    s.TOPMin = static_cast<uint8_t>(29 + seed % 4);
+    s.TOPSec = static_cast<uint8_t>(seed * 7 % 60);
+    s.RetYds = static_cast<int16_t>(80 + seed);
+    return s;
+}
+
+// The finished game of a scheduled one, as a stat file reports it.
+GameRecord Finished(const GameRecord& scheduled, int homeScore, int awayScore, int seed)
+{
+    GameRecord g = scheduled;
+    g.HomeScore = static_cast<uint8_t>(homeScore);
+    g.AwayScore = static_cast<uint8_t>(awayScore);
+    g.HomeStats = Box(seed);
+    g.AwayStats = Box(seed + 50);
+    g.GameDate = scheduled.GameDate + 1;
+    g.Surface = 2;
+    g.SetLine(-6.5);
+    g.SetTotal(48);
+    g.Injuries = g.Psychological = g.Situational = g.Weather = 0;
+    g.Comment = {};
+    return g;
+}
+
+// What the import makes of a scheduled record and the game's stat record.
+GameRecord Updated(GameRecord scheduled, const GameRecord& stat)
+{
+    scheduled.Year = stat.Year;
+    scheduled.Week = stat.Week;
+    scheduled.GameDate = stat.GameDate;
+    scheduled.Surface = stat.Surface;
+    scheduled.HomeScore = stat.HomeScore;
+    scheduled.AwayScore = stat.AwayScore;
+    scheduled.HomeStats = stat.HomeStats;
+    scheduled.AwayStats = stat.AwayStats;
+    return scheduled;
+}
+
+// ---- reading ----
+
+TEST(StatFileReader, RecordSpanningTwoLinesReadsTheSame)
+{
+    GameRecord g = Finished(Game(2024, 3, 1, 2), 24, 17, 1);
+    auto f = StatFieldsOf(g, 0);
+    StatFileReader oneLine(Join(f, 0, 45) + "\r\n");
+    StatFileReader twoLines(Join(f, 0, 20) + "\r\n" + Join(f, 20, 45) + "\n");
+    StatFileReader trailingComma(Join(f, 0, 20) + ",\r\n" + Join(f, 20, 45));
+    for (auto* reader : {&oneLine, &twoLines, &trailingComma}) {
+        ASSERT_FALSE(reader->AtEnd());
+        StatFields fields;
+        int count = 0;
+        ASSERT_TRUE(reader->ReadFields(fields, count));
+        EXPECT_EQ(count, 45);
+        EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), f);
+        EXPECT_TRUE(reader->AtEnd());
+    }
+}
+
+TEST(StatFileReader, BlanksQuotesAndBlankLines)
+{
+    StatFileReader reader("\r\n  \"9/8/2024\" , 12 ,\"a,b\",,7\r\n\r\n");
+    StatFields fields;
+    int count = 0;
+    EXPECT_FALSE(reader.ReadFields(fields, count));
+    EXPECT_EQ(count, 5);
+    EXPECT_THAT(std::vector<std::string>(fields.begin(), fields.begin() + 5), ElementsAre("9/8/2024", "12", "a,b", "", "7"));
+    EXPECT_TRUE(reader.AtEnd());
+    StatFileReader empty("");
+    EXPECT_TRUE(empty.AtEnd());
+}
+
+TEST(StatFileParse, FieldsLandInTheirRecordFields)
+{
+    GameRecord g = Finished(Game(2024, 3, 7, 12), 31, 45, 4);
+    auto text = StatFieldsOf(g, -1);
+    StatFields fields;
+    std::copy(text.begin(), text.end(), fields.begin());
+    StatRecord r = ParseStatRecord(fields, 1);
+    EXPECT_EQ(r.Action, -1);
+    EXPECT_EQ(r.Game, g);
+}
+
+TEST(StatFileParse, OutOfRangeFieldsNameTheRecordAndField)
+{
+    GameRecord g = Finished(Game(2024, 3, 7, 12), 31, 45, 4);
+    auto check = [&](int field, const std::string& value, const std::string& expected) {
+        auto text = StatFieldsOf(g, 0);
+        text[static_cast<std::size_t>(field - 1)] = value;
+        StatFields fields;
+        std::copy(text.begin(), text.end(), fields.begin());
+        try {
+            ParseStatRecord(fields, 7);
+            ADD_FAILURE() << "field " << field << " = " << value << " accepted";
+        } catch (const VbError& e) {
+            EXPECT_THAT(e.Description(), HasSubstr("Stat record 7, field " + std::to_string(field))) << value;
+            EXPECT_THAT(e.Description(), HasSubstr(expected)) << value;
+        }
+    };
+    check(12, "256", "outside 0 to 255");
+    check(11, "40000", "outside -32768 to 32767");
+    check(3, "31/31/2024", "not a date");
+    check(5, "0", "1 to 32");
+    check(6, "33", "1 to 32");
+    check(1, "1983", "no season");
+    check(2, "0", "from 1");
+    check(9, "ten", "not a number");
+}
+
+// ---- the import ----
+
+class ImportTest : public LoaderFixture {
+protected:
+    void SetUp() override
+    {
+        LoaderFixture::SetUp();
+        // The schedule of 2024: week 1 and 2 of three games each, not played yet.
+        schedule = SeasonOfWeeks(2024, {3, 3}, false);
+        for (std::size_t i = 0; i < schedule.size(); ++i) {
+            schedule[i].Injuries = static_cast<int16_t>(i);
+            schedule[i].Weather = -2;
+            schedule[i].SetComment("note " + std::to_string(i + 1));
+        }
+        WriteSeason(2024, schedule);
+        WriteYearsToLoad("1");
+        ASSERT_TRUE(SelectSeason(2024));
+        ASSERT_EQ(WeekSelectorText(), "Wk 1 of 2024");
+        messages->shown.clear();
+        host->refreshes.clear();
+    }
+    std::string Stat(const std::string& name, const std::string& text) const
+    {
+        folder.Write(name, text);
+        return (folder / name).string();
+    }
+    std::string RecordBytes(int year, int recordNumber) const
+    {
+        return folder.Read(SeasonFileName(year)).substr(static_cast<std::size_t>(recordNumber - 1) * GameRecord::Size,
+                                                        GameRecord::Size);
+    }
+    static std::string Bytes(const GameRecord& g)
+    {
+        auto b = g.Encode();
+        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    void ExpectCompleted(int week) const
+    {
+        ASSERT_FALSE(messages->shown.empty());
+        const auto& last = messages->shown.back();
+        EXPECT_EQ(last.text, "Import of Week " + std::to_string(week) + " Completed");
+        EXPECT_EQ(last.title, "Import Complete!");
+        EXPECT_EQ(last.buttons, vbExclamation);
+        EXPECT_THAT(host->refreshes, ElementsAre(true));
+    }
+    void ExpectStopped() const
+    {
+        for (const auto& m : messages->shown)
+            EXPECT_NE(m.title, "Import Complete!");
+        EXPECT_TRUE(host->refreshes.empty());
+    }
+    std::string Name(int code) const { return TeamName(code, 2024, NameStyleCity); }
+
+    std::vector<GameRecord> schedule;
+};
+
+TEST_F(ImportTest, CheckMessagesBeforeReading)
+{
+    const std::string before = folder.Read("2024.nfl");
+    Import("");
+    const std::string missing = (folder / "week1.24").string();
+    Import(missing);
+    Import(Stat("week1.txt", StatLine(Finished(schedule[0], 20, 10, 1))));
+    Import(Stat("week1.245", StatLine(Finished(schedule[0], 20, 10, 1))));
+    ASSERT_EQ(messages->shown.size(), 4u);
+    EXPECT_EQ(messages->shown[0].text, "No File Selected!");
+    EXPECT_EQ(messages->shown[0].title, "Vexal");
+    EXPECT_EQ(messages->shown[0].buttons, vbOKOnly);
+    EXPECT_EQ(messages->shown[1].text,
+              "File " + missing + " not found. Please make sure this file exists and then try again.");
+    EXPECT_EQ(messages->shown[1].title, "File not found");
+    EXPECT_EQ(messages->shown[1].buttons, vbCritical);
+    for (int i : {2, 3}) {
+        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].text, "This is not a valid data file");
+        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].title, "Invalid Format");
+        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].buttons, vbExclamation);
+    }
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+    EXPECT_TRUE(host->refreshes.empty());
+}
+
+TEST_F(ImportTest, WeekOfResultsFillsTheScheduledRecords)
+{
+    std::vector<GameRecord> stats;
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        stats.push_back(Finished(schedule[static_cast<std::size_t>(i)], 20 + i, 13, i));
+        text += StatLine(stats.back());
+    }
+    Import(Stat("week1.24", text));
+
+    ExpectCompleted(1);
+    EXPECT_EQ(messages->shown.size(), 1u);
+    const auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        // The season record keeps its own lines, teams, factors and comment.
+        const GameRecord expected = Updated(schedule[static_cast<std::size_t>(i)], stats[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(records[static_cast<std::size_t>(i)], expected) << i;
+        EXPECT_EQ(RecordBytes(2024, i + 1), Bytes(expected)) << i;
+        const auto fields = expected.GameFields();
+        for (int f = 0; f < 32; ++f)
+            EXPECT_EQ(Season().Game(0, i, f), fields[static_cast<std::size_t>(f)]) << i << "/" << f;
+        EXPECT_EQ(Season().Spread(0, i), -3.5f);
+        EXPECT_EQ(Season().Total(0, i), 44.0f);
+    }
+    for (int i = 4; i <= 6; ++i)
+        EXPECT_EQ(RecordBytes(2024, i), Bytes(schedule[static_cast<std::size_t>(i - 1)]));
+    EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old"));
+}
+
+TEST_F(ImportTest, RecordSpanningTwoLinesImportsTheSame)
+{
+    const GameRecord stat = Finished(schedule[1], 27, 24, 9);
+    auto f = StatFieldsOf(stat, 0);
+    Import(Stat("split.24", Join(f, 0, 27) + "\r\n" + Join(f, 27, 45) + "\r\n"));
+    ExpectCompleted(1);
+    EXPECT_EQ(RecordBytes(2024, 2), Bytes(Updated(schedule[1], stat)));
+}
+
+TEST_F(ImportTest, RecordWithoutLinesTakesTheStatFilesLines)
+{
+    schedule[0].Total = 0;
+    schedule[0].Line = 0;
+    schedule[1].Total = 0; // a spread but no total: both lines taken... the spread only when it is 0
+    schedule[2].Line = 0;  // a total: both kept
+    WriteSeason(2024, schedule);
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += StatLine(Finished(schedule[static_cast<std::size_t>(i)], 0, 0, i)); // no results yet
+    Import(Stat("lines.24", text));
+    ExpectCompleted(1);
+    const auto records = ReadSeason(2024);
+    EXPECT_EQ(records[0].LineValue(), -6.5);
+    EXPECT_EQ(records[0].TotalValue(), 48.0);
+    EXPECT_EQ(records[1].LineValue(), -3.5);
+    EXPECT_EQ(records[1].TotalValue(), 48.0);
+    EXPECT_EQ(records[2].LineValue(), 0.0);
+    EXPECT_EQ(records[2].TotalValue(), 44.0);
+    EXPECT_EQ(Season().Spread(0, 0), -6.5f);
+    EXPECT_EQ(Season().Total(0, 1), 48.0f);
+    // No result: scores and box scores stay.
+    EXPECT_EQ(records[0].HomeScore, 0);
+    EXPECT_EQ(records[0].HomeStats, TeamStats{});
+    EXPECT_EQ(Season().Game(0, 0, gfHomeScore), -1);
+}
+
+TEST_F(ImportTest, DataPresentIsAskedOnceAndYesImports)
+{
+    schedule[0].HomeScore = 3;
+    schedule[1].AwayScore = 7;
+    WriteSeason(2024, schedule);
+    const GameRecord first = Finished(schedule[0], 30, 3, 1);
+    const GameRecord second = Finished(schedule[1], 14, 7, 2);
+    messages->answers = {vbYes};
+    Import(Stat("again.24", StatLine(first) + StatLine(second)));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].text, "This data appears to be present,\nShould I import anyway?");
+    EXPECT_EQ(messages->shown[0].title, "Data present");
+    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    ExpectCompleted(1);
+    EXPECT_EQ(ReadSeason(2024)[1].HomeScore, 14);
+}
+
+TEST_F(ImportTest, DataPresentNoStopsAtOnce)
+{
+    schedule[1].HomeScore = 3;
+    WriteSeason(2024, schedule);
+    const std::string before = folder.Read("2024.nfl");
+    messages->answers = {vbNo};
+    const GameRecord first = Finished(schedule[0], 30, 3, 1);
+    Import(Stat("again.24", StatLine(first) + StatLine(Finished(schedule[1], 14, 7, 2)) +
+                                StatLine(Finished(schedule[2], 9, 6, 3))));
+    ExpectStopped();
+    // The first game was written before the question; nothing after it.
+    EXPECT_EQ(RecordBytes(2024, 1), Bytes(Updated(schedule[0], first)));
+    EXPECT_EQ(RecordBytes(2024, 2), before.substr(GameRecord::Size, GameRecord::Size));
+    EXPECT_EQ(RecordBytes(2024, 3), before.substr(2 * GameRecord::Size, GameRecord::Size));
+}
+
+TEST_F(ImportTest, AwayMismatchQuestionAndOverwrite)
+{
+    // The stat file has team 9 as the away team of the first game (the schedule has 2).
+    GameRecord stat = Finished(schedule[0], 21, 20, 1);
+    stat.AwayTeam = 9;
+    GameRecord later = Finished(schedule[1], 10, 3, 2);
+    messages->answers = {vbYes};
+    Import(Stat("teams.24", StatLine(stat) + StatLine(later)));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].title, " Team Name Mismatch - Wk 1 of 2024");
+    EXPECT_EQ(messages->shown[0].text, "Away team names do not match!\nThe import file has " + Name(9) +
+                                           " for game 1\nand the stats file has " + Name(2) + "\nShould I overwrite?");
+    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    ExpectCompleted(1);
+    const auto records = ReadSeason(2024);
+    EXPECT_EQ(records[0].AwayTeam, 9);
+    EXPECT_EQ(Season().Game(0, 0, gfAwayTeam), 9);
+    // Later games take the stat file's codes too (the same here).
+    EXPECT_EQ(records[1].AwayTeam, 4);
+}
+
+TEST_F(ImportTest, HomeSwapAndScheduleQuestions)
+{
+    GameRecord home = Finished(schedule[0], 21, 20, 1);
+    home.HomeTeam = 11; // same away team 2
+    GameRecord swapped = Finished(schedule[1], 10, 3, 2);
+    std::swap(swapped.HomeTeam, swapped.AwayTeam); // 4 at 3
+    GameRecord crossed = Finished(schedule[2], 10, 3, 3);
+    crossed.HomeTeam = 6; // 6 was the away team of game 3
+    crossed.AwayTeam = 12;
+    messages->answers = {vbNo, vbNo, vbNo};
+    const std::string before = folder.Read("2024.nfl");
+    Import(Stat("teams.24", StatLine(home) + StatLine(swapped) + StatLine(crossed)));
+    ASSERT_EQ(messages->shown.size(), 4u);
+    EXPECT_EQ(messages->shown[0].title, "Team Name Mismatch - Wk 1 of 2024");
+    EXPECT_EQ(messages->shown[0].text, "Home team names do not match!\nThe import file has " + Name(11) +
+                                           " home for game 1\nand the stats file has the " + Name(1) +
+                                           "\nShould I overwrite?");
+    EXPECT_EQ(messages->shown[1].title, "Team Name Mismatch - Wk 1 of 2024");
+    EXPECT_EQ(messages->shown[1].text, "Home and Away appear to be swapped!\nThe import file has " + Name(4) +
+                                           " at home for game 2\nand the stats file has " + Name(3) +
+                                           "\nShould I overwrite?");
+    EXPECT_EQ(messages->shown[2].text, "There is a discrepancy in the schedule.\nThe import file has " + Name(12) +
+                                           "@" + Name(6) + " for game 3\nand the stats file has " + Name(6) + "@" +
+                                           Name(5) + "\nShould I overwrite?");
+    // No to each: nothing changed, the import still completes.
+    ExpectCompleted(1);
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+}
+
+TEST_F(ImportTest, PlayoffPlaceholderTakesTheTeamsAfterOneYes)
+{
+    schedule[3].HomeTeam = schedule[3].AwayTeam = 0;
+    schedule[4].HomeTeam = schedule[4].AwayTeam = 0;
+    WriteSeason(2024, schedule);
+    GameRecord first = Finished(schedule[3], 24, 21, 1);
+    first.HomeTeam = 20;
+    first.AwayTeam = 21;
+    GameRecord second = Finished(schedule[4], 17, 16, 2);
+    second.HomeTeam = 22;
+    second.AwayTeam = 23;
+    messages->answers = {vbYes};
+    Import(Stat("playoffs.24", StatLine(first) + StatLine(second)));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].text, "Update Team names for Playoffs?");
+    EXPECT_EQ(messages->shown[0].title, "Vexal");
+    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    ExpectCompleted(2);
+    const auto records = ReadSeason(2024);
+    EXPECT_EQ(records[3].HomeTeam, 20);
+    EXPECT_EQ(records[3].AwayTeam, 21);
+    EXPECT_EQ(records[4].HomeTeam, 22);
+    EXPECT_EQ(records[4].HomeScore, 17);
+    EXPECT_EQ(Season().Game(1, 1, gfHomeTeam), 22);
+    EXPECT_EQ(Season().Game(1, 1, gfHomeScore), 17);
+}
+
+TEST_F(ImportTest, PlayoffQuestionNoStops)
+{
+    schedule[3].HomeTeam = schedule[3].AwayTeam = 0;
+    WriteSeason(2024, schedule);
+    const std::string before = folder.Read("2024.nfl");
+    messages->answers = {vbNo};
+    Import(Stat("playoffs.24", StatLine(Finished(schedule[3], 24, 21, 1))));
+    ExpectStopped();
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+}
+
+TEST_F(ImportTest, PlaceholderBeforeTheGamesOwnRecordIsTheOneUpdated)
+{
+    schedule[3].HomeTeam = schedule[3].AwayTeam = 0; // week 2: placeholder, then 3 at 4
+    WriteSeason(2024, schedule);
+    messages->answers = {vbYes};
+    const GameRecord stat = Finished(schedule[4], 17, 16, 2);
+    Import(Stat("playoffs.24", StatLine(stat)));
+    const auto records = ReadSeason(2024);
+    EXPECT_EQ(records[3].HomeTeam, 3);
+    EXPECT_EQ(records[3].HomeScore, 17);
+    EXPECT_EQ(records[4], schedule[4]);
+}
+
+// ---- insertions and removals ----
+
+TEST_F(ImportTest, InsertionGoesAfterTheWeeksLastRecord)
+{
+    GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
+    Import(Stat("add.24", StatLine(added, 1)));
+    ExpectCompleted(1);
+    const auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_EQ(records[3], added);
+    EXPECT_EQ(records[4], schedule[3]);
+    EXPECT_EQ(folder.Read("2024.nfl.old"), EncodeRecords(schedule));
+    EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
+    // Game slot 3 of week 1 in the arrays, lines beside it.
+    EXPECT_EQ(Season().Game(0, 3, gfHomeTeam), 30);
+    EXPECT_EQ(Season().Game(0, 3, gfHomeScore), 28);
+    EXPECT_EQ(Season().Spread(0, 3), -6.5f);
+    EXPECT_EQ(Season().Game(1, 0, gfHomeTeam), 1);
+}
+
+TEST_F(ImportTest, TwoInsertionsAfterAnUpdatedGameComeInReverseOrder)
+{
+    const GameRecord updated = Finished(schedule[0], 20, 10, 1);
+    GameRecord a = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
+    GameRecord b = Finished(Game(2024, 1, 27, 29), 14, 13, 6);
+    Import(Stat("add.24", StatLine(updated) + StatLine(a, 1) + StatLine(b, 1)));
+    ExpectCompleted(1);
+    const auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 8u);
+    EXPECT_EQ(records[0], Updated(schedule[0], updated));
+    EXPECT_EQ(records[1], b);
+    EXPECT_EQ(records[2], a);
+    EXPECT_EQ(records[3], schedule[1]);
+    EXPECT_EQ(Season().Game(0, 1, gfHomeTeam), 27);
+    EXPECT_EQ(Season().Game(0, 2, gfHomeTeam), 30);
+    EXPECT_EQ(Season().Game(0, 3, gfHomeTeam), 3);
+    EXPECT_EQ(Season().Spread(0, 3), -3.5f);
+}
+
+TEST_F(ImportTest, InsertionIntoAnEmptyWeekKeepsWeekOrder)
+{
+    // Weeks 1 and 3 only: a game of week 2 goes after week 1's last record.
+    std::vector<GameRecord> gap = SeasonOfWeeks(2024, {2, 0, 2}, false);
+    WriteSeason(2024, gap);
+    ASSERT_TRUE(SelectSeason(2024));
+    const auto games = Season().SeasonGames;
+    GameRecord added = Finished(Game(2024, 2, 30, 31), 28, 0, 5);
+    Import(Stat("add.24", StatLine(added, 1)));
+    auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0], gap[0]);
+    EXPECT_EQ(records[1], gap[1]);
+    EXPECT_EQ(records[2], added);
+    EXPECT_EQ(records[3], gap[2]);
+    // Week 2 is not loaded (it had no record): the arrays are left alone.
+    EXPECT_EQ(Season().SeasonGames, games);
+}
+
+TEST_F(ImportTest, InsertionBeforeEveryWeekGoesFirst)
+{
+    std::vector<GameRecord> later = SeasonOfWeeks(2024, {0, 2}, false);
+    WriteSeason(2024, later);
+    GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
+    Import(Stat("add.24", StatLine(added, 1)));
+    auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], added);
+    EXPECT_EQ(records[1], later[0]);
+    EXPECT_EQ(records[2], later[1]);
+}
+
+TEST_F(ImportTest, InsertionOfAGameTheWeekHoldsUpdatesIt)
+{
+    const GameRecord stat = Finished(schedule[2], 35, 0, 7);
+    Import(Stat("add.24", StatLine(stat, 1)));
+    ExpectCompleted(1);
+    const auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[2], Updated(schedule[2], stat));
+    EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old"));
+}
+
+TEST_F(ImportTest, RemovalDropsTheRecordAndClosesItsSlot)
+{
+    Import(Stat("remove.24", StatLine(Finished(schedule[4], 0, 0, 1), -1)));
+    ExpectCompleted(2);
+    const auto records = ReadSeason(2024);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[3], schedule[3]);
+    EXPECT_EQ(records[4], schedule[5]);
+    EXPECT_EQ(folder.Read("2024.nfl.old"), EncodeRecords(schedule));
+    // Week 2's game slot 1 closed: slot 2 moved up, slot 15 empty; week 1 untouched.
+    EXPECT_EQ(Season().Game(1, 0, gfHomeTeam), 1);
+    EXPECT_EQ(Season().Game(1, 1, gfHomeTeam), 5);
+    EXPECT_EQ(Season().Game(1, 2, gfHomeTeam), 0);
+    EXPECT_EQ(Season().Game(0, 1, gfHomeTeam), 3);
+    EXPECT_EQ(Season().Spread(1, 1), -3.5f);
+    EXPECT_EQ(Season().Spread(1, 2), 0.0f);
+}
+
+// ---- seasons loaded and not ----
+
+TEST_F(ImportTest, SeasonNotLoadedChangesTheFileOnly)
+{
+    auto older = SeasonOfWeeks(2022, {2}, false);
+    WriteSeason(2022, older);
+    const auto games = Season().SeasonGames;
+    const auto lines = Season().SeasonLines;
+    const GameRecord stat = Finished(older[1], 24, 3, 1);
+    const GameRecord added = Finished(Game(2022, 1, 30, 31), 28, 0, 5);
+    Import(Stat("old.24", StatLine(stat) + StatLine(added, 1) + StatLine(Finished(older[0], 0, 0, 2), -1)));
+    ExpectCompleted(1);
+    const auto records = ReadSeason(2022);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], Updated(older[1], stat));
+    EXPECT_EQ(records[1], added);
+    EXPECT_EQ(Season().SeasonGames, games);
+    EXPECT_EQ(Season().SeasonLines, lines);
+}
+
+TEST_F(ImportTest, OlderLoadedSeasonIsPatchedAtItsOwnWeek)
+{
+    auto older = SeasonOfWeeks(2023, {2, 2}, false);
+    WriteSeason(2023, older);
+    WriteYearsToLoad("2");
+    ASSERT_TRUE(SelectSeason(2024));
+    host->refreshes.clear();
+    messages->shown.clear();
+    const GameRecord stat = Finished(older[3], 24, 3, 1);
+    Import(Stat("old.24", StatLine(stat)));
+    ExpectCompleted(2);
+    EXPECT_EQ(Season().WeekItems[1], "Wk 2 of 2023");
+    EXPECT_EQ(Season().Game(1, 1, gfHomeScore), 24);
+    EXPECT_EQ(Season().Game(3, 1, gfHomeScore), -1); // week 2 of 2024 untouched
+}
+
+TEST_F(ImportTest, LinesFromTheLineFileInUseStay)
+{
+    std::vector<LineRecord> lines;
+    for (const auto& g : schedule) {
+        LineRecord l = LineRecord::FromGame(g);
+        l.SetLine(1.5);
+        l.SetTotal(39);
+        lines.push_back(l);
+    }
+    WriteLineFile("MyLines", 2024, lines);
+    SaveSetting("Preference", "LineFile", "MyLines");
+    ASSERT_TRUE(SelectSeason(2024));
+    ASSERT_EQ(Season().Spread(0, 0), 1.5f);
+    schedule[0].Total = 0; // takes the stat file's lines into the season file
+    WriteSeason(2024, schedule);
+    host->refreshes.clear();
+    messages->shown.clear();
+    Import(Stat("lines.24", StatLine(Finished(schedule[0], 20, 10, 1))));
+    ExpectCompleted(1);
+    EXPECT_EQ(ReadSeason(2024)[0].TotalValue(), 48.0);
+    EXPECT_EQ(Season().Spread(0, 0), 1.5f);
+    EXPECT_EQ(Season().Total(0, 0), 39.0f);
+}
+
+// ---- bad records ----
+
+TEST_F(ImportTest, BadRecordIsSkippedWholeAfterYes)
+{
+    const GameRecord first = Finished(schedule[0], 20, 10, 1);
+    const GameRecord third = Finished(schedule[2], 9, 6, 3);
+    auto bad = StatFieldsOf(Finished(schedule[1], 14, 7, 2), 0);
+    bad[13] = "300"; // away pass attempts
+    messages->answers = {vbYes};
+    const std::string before = folder.Read("2024.nfl");
+    Import(Stat("bad.24", StatLine(first) + Join(bad, 0, 45) + "\r\n" + StatLine(third)));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].text,
+              "Stat record 2, field 14 (away pass attempts) \"300\": outside 0 to 255\nShould I continue?");
+    EXPECT_EQ(messages->shown[0].title, "Error");
+    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbCritical);
+    ExpectCompleted(1);
+    EXPECT_EQ(RecordBytes(2024, 1), Bytes(Updated(schedule[0], first)));
+    EXPECT_EQ(RecordBytes(2024, 2), before.substr(GameRecord::Size, GameRecord::Size));
+    EXPECT_EQ(RecordBytes(2024, 3), Bytes(Updated(schedule[2], third)));
+}
+
+TEST_F(ImportTest, BadRecordAndNoStops)
+{
+    auto bad = StatFieldsOf(Finished(schedule[0], 14, 7, 2), 0);
+    bad[2] = "someday";
+    messages->answers = {vbNo};
+    const std::string before = folder.Read("2024.nfl");
+    Import(Stat("bad.24", Join(bad, 0, 45) + "\r\n" + StatLine(Finished(schedule[1], 9, 6, 3))));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_THAT(messages->shown[0].text, HasSubstr("field 3 (game date) \"someday\": not a date"));
+    ExpectStopped();
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+}
+
+TEST_F(ImportTest, TeamCodeOutsideTheLeagueIsRefused)
+{
+    auto bad = StatFieldsOf(Finished(schedule[0], 14, 7, 2), 0);
+    bad[5] = "40";
+    messages->answers = {vbYes};
+    const std::string before = folder.Read("2024.nfl");
+    Import(Stat("bad.24", Join(bad, 0, 45) + "\r\n"));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_THAT(messages->shown[0].text, HasSubstr("Stat record 1, field 6 (home team) \"40\""));
+    ExpectCompleted(1);
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+}
+
+TEST_F(ImportTest, FewerThanFortyFiveFieldsAtTheEnd)
+{
+    const GameRecord first = Finished(schedule[0], 20, 10, 1);
+    auto part = StatFieldsOf(Finished(schedule[1], 14, 7, 2), 0);
+    messages->answers = {vbYes};
+    Import(Stat("short.24", StatLine(first) + Join(part, 0, 30) + "\r\n"));
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].text,
+              "Stat record 2 ends after 30 of its 45 fields: Input past end of file\nShould I continue?");
+    ExpectCompleted(1);
+    EXPECT_EQ(RecordBytes(2024, 1), Bytes(Updated(schedule[0], first)));
+}
+
+TEST_F(ImportTest, EmptyStatFileCompletesWeekOne)
+{
+    const std::string before = folder.Read("2024.nfl");
+    Import(Stat("empty.24", ""));
+    ExpectCompleted(1);
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+}
+
+TEST_F(ImportTest, GameOfNoWeekInTheFileIsDroppedQuietly)
+{
+    const std::string before = folder.Read("2024.nfl");
+    Import(Stat("none.24", StatLine(Finished(Game(2024, 9, 1, 2), 20, 10, 1))));
+    ExpectCompleted(9);
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "2019.nfl"));
+}
+
+} // namespace
+} // namespace vexal::test
