@@ -1,5 +1,8 @@
 // Loading every season the program knows (1984 to 2024) and importing a full week of
-// results, over generated season files in a temporary program folder.
+// results, over generated season files of real size in a temporary program folder. The
+// loads are measured as the benchmark repeats them (the arrays' memory kept by the heap)
+// and as a user meets them: into arrays freed between loads, their memory given back to the
+// system, with the season files in the system's file cache or read from the disk.
 #include "GameRecord.h"
 #include "Host.h"
 #include "MsgBox.h"
@@ -13,11 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +41,20 @@ void WriteText(const std::filesystem::path& path, const std::string& text)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+// Puts a file written for the benchmark on the disk, so that no measured wait for the disk
+// carries it; with `evict`, also drops it from the system's file cache, so that the next
+// read comes from the disk.
+void Settle(const std::filesystem::path& path, bool evict)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path.string());
+    const bool ok = ::fsync(fd) == 0 && (!evict || ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0);
+    ::close(fd);
+    if (!ok)
+        throw std::runtime_error("cannot settle " + path.string());
+}
+
 std::string StatLine(const GameRecord& g)
 {
     auto n = [](int v) { return std::to_string(v); };
@@ -48,7 +69,19 @@ std::string StatLine(const GameRecord& g)
            n(g.AwayScore) + "," + n(g.HomeScore) + "," + block(g.AwayStats) + "," + block(g.HomeStats) + ",0\r\n";
 }
 
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        throw std::runtime_error("cannot read " + path.string());
+    return text;
+}
+
 // The program folder of the benchmarks: every season played, except 2024 from week 10 on.
+// VEXAL_BENCH_SEASONS may name a folder of other season files to measure on instead (its
+// 1984.nfl to 2024.nfl, 2024 without the results to import, and week10.24, the stat file
+// imported), copied into the temporary folder.
 class ProgramFolderFixture {
 public:
     ProgramFolderFixture()
@@ -56,6 +89,19 @@ public:
         std::random_device rd;
         folder_ = std::filesystem::temp_directory_path() / ("vexal-bench-" + std::to_string(rd()));
         std::filesystem::create_directories(folder_);
+        WriteText(folder_ / "Vexal.ini", "[Vexal]\r\nYear to Load=41\r\n");
+        SetProgramFolder(folder_);
+        if (const char* seasons = std::getenv("VEXAL_BENCH_SEASONS"); seasons && *seasons) {
+            const std::filesystem::path from(seasons);
+            for (int year = 1984; year <= 2024; ++year)
+                std::filesystem::copy_file(from / SeasonFileName(year), folder_ / SeasonFileName(year));
+            std::filesystem::copy_file(from / "week10.24", folder_ / "week10.24");
+            unplayed_ = ReadText(folder_ / "2024.nfl");
+            const std::string stats = ReadText(folder_ / "week10.24");
+            for (char c : stats)
+                games_ += c == '\n';
+            return;
+        }
         samplegen::SampleOptions options;
         options.Seed = Seed;
         options.FromYear = 1984;
@@ -64,7 +110,6 @@ public:
         std::string error;
         if (!samplegen::WriteSampleSeasons(folder_, options, &error))
             throw std::runtime_error(error);
-        WriteText(folder_ / "Vexal.ini", "[Vexal]\r\nYear to Load=41\r\n");
         unplayed_ = EncodeRecords(samplegen::MakeSeason(2024, Seed, ImportedWeek));
         std::string stats;
         for (const auto& g : samplegen::MakeSeason(2024, Seed))
@@ -73,7 +118,6 @@ public:
                 ++games_;
             }
         WriteText(folder_ / "week10.24", stats);
-        SetProgramFolder(folder_);
     }
     ~ProgramFolderFixture()
     {
@@ -81,7 +125,17 @@ public:
         std::filesystem::remove_all(folder_, ec);
     }
     const std::filesystem::path& Folder() const { return folder_; }
-    void RestoreSeason() const { WriteText(folder_ / "2024.nfl", unplayed_); }
+    void RestoreSeason() const
+    {
+        WriteText(folder_ / "2024.nfl", unplayed_);
+        Settle(folder_ / "2024.nfl", false);
+    }
+    // Every season file on the disk and, with `evict`, out of the file cache.
+    void SettleSeasons(bool evict) const
+    {
+        for (int year = 1984; year <= 2024; ++year)
+            Settle(folder_ / SeasonFileName(year), evict);
+    }
     int Games() const { return games_; }
 
 private:
@@ -112,6 +166,30 @@ void BM_LoadAllSeasons(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records));
 }
 BENCHMARK(BM_LoadAllSeasons)->Unit(benchmark::kMillisecond);
+
+// "Year to Load" 41 as a user meets it: the previous arrays freed and their memory given back
+// before each load; argument 0 reads the season files from the system's file cache, 1 from
+// the disk.
+void BM_LoadAllSeasonsFreshArrays(benchmark::State& state)
+{
+    Fixture();
+    InstallScriptedMessages();
+    const bool fromDisk = state.range(0) != 0;
+    Fixture().SettleSeasons(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetSeason();
+        ::malloc_trim(0);
+        if (fromDisk)
+            Fixture().SettleSeasons(true);
+        state.ResumeTiming();
+        if (!SelectSeason(2024))
+            state.SkipWithError("the load failed");
+        benchmark::DoNotOptimize(Season().SeasonGames.data());
+    }
+    state.counters["seasons"] = static_cast<double>(Season().WeekSlots / WeekSlotsPerSeason);
+}
+BENCHMARK(BM_LoadAllSeasonsFreshArrays)->ArgName("fromDisk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportWeek(benchmark::State& state)
 {
