@@ -888,9 +888,8 @@ void FormulaEditor::RereadFileList()
     }
 }
 
-void FormulaEditor::RefreshFileList()
+int FormulaEditor::FillFormulaNames(const QString& remembered)
 {
-    const QString remembered = formulaNames_->currentText();
     RereadFileList();
     const bool exclude = Ticked(chkExcludeBestWorst_);
     int found = -1;
@@ -904,16 +903,40 @@ void FormulaEditor::RefreshFileList()
         if (name == remembered)
             found = formulaNames_->count() - 1;
     }
+    formulaNames_->setCurrentIndex(-1);
+    formulaNames_->blockSignals(blocked);
+    return found;
+}
+
+void FormulaEditor::RefreshFileList()
+{
+    const QString remembered = formulaNames_->currentText();
+    int found = FillFormulaNames(remembered);
     // The default formula stays chosen when its file is missing or damaged: the built-in one is
     // in force, and it is shown again without a second word about the file.
     if (found < 0 && vb::SameText(S(remembered), DefaultFormulaName)) {
+        const bool blocked = formulaNames_->blockSignals(true);
         formulaNames_->addItem(remembered);
+        formulaNames_->setCurrentIndex(-1);
+        formulaNames_->blockSignals(blocked);
         found = formulaNames_->count() - 1;
     }
-    formulaNames_->setCurrentIndex(-1);
-    formulaNames_->blockSignals(blocked);
     if (formulaNames_->count() > 0)
         formulaNames_->setCurrentIndex(found > 0 ? found : 0);
+}
+
+void FormulaEditor::ListFilesAgain()
+{
+    const QString shown = formulaNames_->currentText();
+    int found = FillFormulaNames(shown);
+    const bool blocked = formulaNames_->blockSignals(true);
+    // The boxes still hold the formula of that name (changed or not): the name stays beside it.
+    if (found < 0 && !shown.isEmpty()) {
+        formulaNames_->addItem(shown);
+        found = formulaNames_->count() - 1;
+    }
+    formulaNames_->setCurrentIndex(found);
+    formulaNames_->blockSignals(blocked);
 }
 
 void FormulaEditor::OpenFormula()
@@ -960,10 +983,11 @@ void FormulaEditor::SaveFormula()
 {
     // The chosen name as the file has it: on a file system that tells letter cases apart, a
     // name in lower case would be another file.
-    const std::string answer = InputBox(texts::SavePrompt, texts::SaveTitle, Text(formulaNames_));
+    const std::string opened = Text(formulaNames_);
+    const std::string answer = InputBox(texts::SavePrompt, texts::SaveTitle, opened);
     if (answer.empty())
         return;
-    const std::string name = SavedFormulaFileName(ProgramFolder(), answer);
+    const std::string name = FormulaFileName(answer);
 
     Formula& f = IsBusy() ? scratch_ : App().CurrentFormula;
     if (IsBusy())
@@ -974,8 +998,13 @@ void FormulaEditor::SaveFormula()
         MsgBox(texts::BadFilenameMessage, vbExclamation, texts::BadFilenameTitle);
         return;
     }
+    // Saving the opened formula again is what Save is for; any other file of that name is the
+    // user's own work, replaced only when the user says so.
+    const std::filesystem::path file = ListedFile(ProgramFolder(), name);
+    if (name != opened && !MayReplaceFile(file))
+        return;
     std::string reason;
-    if (!WriteFormulaFile(ListedFile(ProgramFolder(), name), f, reason)) {
+    if (!WriteFormulaFile(file, f, reason)) {
         MsgBox(texts::NotSavedPrefix + name + texts::NotSavedIn + ProgramFolder().string() + ": " + reason + ".",
                vbExclamation, texts::NotSavedTitle);
         return;

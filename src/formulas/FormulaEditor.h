@@ -42,6 +42,10 @@ public:
     // Rebuilds Combo2 from the program folder and selects the remembered name (else the
     // first one), which opens it.
     void RefreshFileList();
+    // Rebuilds Combo2 from the program folder with the chosen name still chosen, opening
+    // nothing: the boxes keep what they show, saved or not (files another window wrote are
+    // listed, the formula being worked on stays).
+    void ListFilesAgain();
     // Shows CurrentFormula in the controls without asking for a refresh.
     void LoadFormula();
     // Lists a newly written formula file: reads File1 again and adds the name to Combo2 (once,
@@ -77,6 +81,9 @@ private:
     void SaveFormula();
     void DeleteFormula();
     void RereadFileList();
+    // Combo2 filled from File1 (the good and bad files left out when asked), nothing chosen and
+    // nothing opened; the position of `remembered` in it, or -1.
+    int FillFormulaNames(const QString& remembered);
 
     // Option handlers.
     void chkHome_Click();

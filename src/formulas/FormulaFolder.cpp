@@ -2,6 +2,7 @@
 
 #include "FileChecks.h"
 #include "Host.h"
+#include "MsgBox.h"
 #include "VbConvert.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ bool StartsWithNoCase(const std::string& name, const std::string& prefix)
     return vb::LCase(name.substr(0, prefix.size())) == prefix;
 }
 
-bool IsFormulaName(const std::string& name)
-{
-    return name.size() >= 4 && vb::LCase(name.substr(name.size() - 4)) == ".fla";
-}
-
 } // namespace
 
 std::vector<std::string> ListFormulaFiles(const std::filesystem::path& folder)
@@ -31,7 +27,7 @@ std::vector<std::string> ListFormulaFiles(const std::filesystem::path& folder)
         if (!entry.is_regular_file(typeError))
             continue;
         const std::string name = ListedFileName(entry.path().filename());
-        if (IsFormulaName(name))
+        if (HasFormulaFileEnding(name))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -41,33 +37,20 @@ std::vector<std::string> ListFormulaFiles(const std::filesystem::path& folder)
     return names;
 }
 
-std::string FormulaFileName(const std::string& typed)
-{
-    return vb::Like(typed, "*.fla") ? typed : typed + ".fla";
-}
-
-std::string SavedFormulaFileName(const std::filesystem::path& folder, const std::string& answer)
-{
-    const std::vector<std::string> listed = ListFormulaFiles(folder);
-    if (std::find(listed.begin(), listed.end(), answer) != listed.end())
-        return answer;
-    return FormulaFileName(answer);
-}
-
 bool IsGoodName(const std::string& name) { return StartsWithNoCase(name, "good"); }
 bool IsBadName(const std::string& name) { return StartsWithNoCase(name, "bad"); }
 
 std::string DeleteGoodOrBadFiles(const std::filesystem::path& folder, bool good)
 {
-    std::string refused;
+    std::vector<std::string> refused;
     for (const std::string& name : ListFormulaFiles(folder)) {
         if (!(good ? IsGoodName(name) : IsBadName(name)))
             continue;
         const std::filesystem::path file = ListedFile(folder, name);
         if (std::string reason; !RemoveFile(file, reason))
-            refused += (refused.empty() ? "" : "\r\n") + RemoveFailure(file, reason);
+            refused.push_back(RemoveFailure(file, reason));
     }
-    return refused;
+    return MessageList(refused, "\r\n");
 }
 
 } // namespace vexal

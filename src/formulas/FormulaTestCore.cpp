@@ -595,9 +595,17 @@ void ApplyRangeLowEnds(const std::array<std::string, 10>& low, Formula& f)
             f[static_cast<std::size_t>(slot)] = *v;
 }
 
-std::string SavedFormulaName(const std::string& answer)
+bool RowHasResult(const std::array<std::string, RowBoxes>& boxes)
 {
-    return vb::Like(answer, "*.fla") ? answer : answer + ".fla";
+    // "W-L-T": the games are the three counts together.
+    const std::string& record = boxes[rbRecord];
+    double games = 0;
+    for (std::size_t from = 0; from <= record.size();) {
+        const std::size_t dash = std::min(record.find('-', from), record.size());
+        games += vb::Val(record.substr(from, dash - from));
+        from = dash + 1;
+    }
+    return games > 0;
 }
 
 void ApplyRowTexts(const std::array<std::string, RowBoxes>& boxes, Formula& f)

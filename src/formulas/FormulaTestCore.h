@@ -239,9 +239,10 @@ void ApplyRangeLowEnds(const std::array<std::string, 10>& low, Formula& f);
 
 // ---- Save Best / Save Worst
 
-// The file name of a typed answer: as typed when it matches "*.fla" (case-sensitive), else
-// with ".fla" added.
-std::string SavedFormulaName(const std::string& answer);
+// Whether a best or worst row shows a formula a test found: its record counts at least one
+// game. Before any run the boxes are empty, and a run in which no formula met the minimum of
+// games leaves them at 0-0-0; saving such a row would put a formula of zeros in force.
+bool RowHasResult(const std::array<std::string, RowBoxes>& boxes);
 // Slots 0 to 9 from the row's weight boxes, by their leading numbers.
 void ApplyRowTexts(const std::array<std::string, RowBoxes>& boxes, Formula& f);
 

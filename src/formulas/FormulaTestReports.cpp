@@ -146,7 +146,11 @@ void FormulaTestWindow::mnuSTT_Click()
         const auto chosen = AskForFile(true, "Save Formula Template", "Default.ftp", this);
         if (!chosen)
             return;
-        AtomicFileWrite file(TemplatePath(*chosen));
+        const std::filesystem::path path = TemplatePath(*chosen);
+        std::error_code ec;
+        if (!std::filesystem::equivalent(path, openedTemplate_, ec) && !MayReplaceFile(path))
+            return;
+        AtomicFileWrite file(path);
         if (!file.Write(win1252::FromUtf8(line)) || !file.Commit())
             MsgBox(file.Describe(), vbExclamation, "Save Formula Template");
     });
@@ -250,6 +254,7 @@ void FormulaTestWindow::mnuLTT_Click()
             MsgBox(*chosen + " is damaged: " + damage + ". Its settings were not loaded.", vbExclamation);
             return;
         }
+        openedTemplate_ = *chosen;
         // A piece its control does not take stops the load there; the ones before it are set.
         std::string damage;
         const std::vector<std::string> pieces = TemplatePieces(TextFileToUtf8(bytes));

@@ -1408,21 +1408,30 @@ void FormulaTestWindow::SaveRow(bool best)
 {
     if (running_)
         return;
-    savedName_ = InputBox("Please enter a filename", "Filename", "File1");
-    if (savedName_.empty())
-        return;
-    const std::string name = SavedFormulaName(savedName_);
-    const char* const badName = "You entered a bad filename, The formula was not saved !";
     const auto& row = best ? best_ : worst_;
     std::array<std::string, 13> boxes;
     for (std::size_t i = 0; i < 13; ++i)
         boxes[i] = Text(row[i]);
+    if (!RowHasResult(boxes)) {
+        MsgBox(best ? "There is no best formula to save: no test has found one yet."
+                    : "There is no worst formula to save: no test has found one yet.",
+               vbInformation);
+        return;
+    }
+    savedName_ = InputBox("Please enter a filename", "Filename", "File1");
+    if (savedName_.empty())
+        return;
+    const std::string name = FormulaFileName(savedName_);
+    const char* const badName = "You entered a bad filename, The formula was not saved !";
     // The line range is checked before anything changes: a half-built formula is never written.
     const auto codes = SavedLineRange(CheckValue(chkLines_), Text(cboLinesStart_), Text(cboLinesEnd_));
     if (!IsPlainFileName(name) || !codes) {
         MsgBox(badName, vbOKOnly);
         return;
     }
+    // Asked before the row becomes the formula in use: No leaves everything as it was.
+    if (!MayReplaceFile(ProgramFolder() / name))
+        return;
     Formula& f = App().CurrentFormula;
     ApplyRowTexts(boxes, f);
     FormulaEditor* editor = FormulaEditor::Get();

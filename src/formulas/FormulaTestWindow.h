@@ -231,6 +231,9 @@ private:
     // All Formula Report must still end before its next formula.
     bool stopRequested_ = false;
     std::string savedName_;          // the name last typed into the save box
+    // The template last loaded: saving over it needs no question, as saving the formula the
+    // editor opened needs none.
+    std::filesystem::path openedTemplate_;
     std::optional<formulatest::AllFormulaRun> allFormula_;   // the All Formula Report under way
 };
 

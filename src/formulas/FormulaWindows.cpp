@@ -44,7 +44,7 @@ void RegisterFormulaWindows()
     };
     editor.refreshFileList = [] {
         if (FormulaEditor* e = FormulaEditor::Get())
-            e->RefreshFileList();
+            e->ListFilesAgain();
     };
     editor.addFormulaName = [](const std::string& name) {
         if (FormulaEditor* e = FormulaEditor::Instance())

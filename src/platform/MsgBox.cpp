@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "FileChecks.h"
+#include "Host.h"
 
 namespace vexal {
 
@@ -60,6 +61,29 @@ ScriptedMessages& InstallScriptedMessages()
     Installed() = std::move(scripted);
     ForgetReportedFiles();
     return ref;
+}
+
+std::string MessageList(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < MessageListShown; ++i)
+        text += (i ? separator : std::string()) + items[i];
+    if (items.size() > MessageListShown)
+        text += separator + "... and " + std::to_string(items.size() - MessageListShown) + " more";
+    return text;
+}
+
+bool MayReplaceFile(const std::filesystem::path& file)
+{
+    // A file or a link counts, one that leads nowhere too: the save would put its file in its
+    // place. A folder of that name takes no save; the write names it.
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(file, ec).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none ||
+        type == std::filesystem::file_type::directory)
+        return true;
+    const std::string text = ListedFileName(file.filename()) + " already exists.\r\nDo you want to replace it?";
+    return MsgBox(text, vbYesNo + vbExclamation + vbDefaultButton2, "Replace?") == vbYes;
 }
 
 } // namespace vexal

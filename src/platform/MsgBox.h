@@ -1,8 +1,10 @@
 #pragma once
 // Message and input boxes. The program shows real dialogs; tests install a scripted
 // service that answers from a queue and records every text, title, button set and icon.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,5 +66,17 @@ inline std::string InputBox(const std::string& prompt, const std::string& title 
 {
     return Messages().InputBox(prompt, title, defaultText);
 }
+
+// How many items of a list a message names; the rest are counted. A message box grows with its
+// text, and one naming a hundred files would push its OK button off the screen.
+inline constexpr std::size_t MessageListShown = 10;
+// The items joined by the separator, the first MessageListShown of them, then
+// "... and <n> more" for the rest.
+std::string MessageList(const std::vector<std::string>& items, const std::string& separator);
+
+// Asks before a save puts a new file in place of one that is there: true when no file is at
+// that name, or when the user answers Yes to "<name> already exists." (No is the default
+// button, so a key meant for an earlier box does not replace the file).
+bool MayReplaceFile(const std::filesystem::path& file);
 
 } // namespace vexal

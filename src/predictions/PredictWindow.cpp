@@ -948,9 +948,9 @@ void PredictWindow::File1_DragDrop(const QString& source)
     if (source != QLatin1String("File2"))
         return;
     // A copy that fails leaves the set as it is; the other files are still copied, and each
-    // that failed is named once the others are in.
+    // that failed is named once the others are in (the first few, the rest counted).
     const std::filesystem::path folder = ConsensusFolder();
-    std::string failed;
+    std::vector<std::string> failed;
     for (int i = 0; i < formulaFiles_->count(); ++i) {
         if (!formulaFiles_->item(i)->isSelected())
             continue;
@@ -959,13 +959,13 @@ void PredictWindow::File1_DragDrop(const QString& source)
         // stays, one kept private stays private).
         std::string bytes, problem, reason;
         if (!ReadWholeFile(file, bytes, problem, FileKind::Formula))
-            failed += (failed.empty() ? "" : "\r\n") + problem;
+            failed.push_back(problem);
         else if (!WriteFileAtomically(folder / file.filename(), bytes, reason))
-            failed += (failed.empty() ? "" : "\r\n") + WriteFailure(folder / file.filename(), reason);
+            failed.push_back(WriteFailure(folder / file.filename(), reason));
     }
     SetFileList(consensusFiles_, consensusFiles_->property("Path").toString().toStdString(), "*.fla");
     if (!failed.empty())
-        MsgBox(failed, vbExclamation);
+        MsgBox(MessageList(failed, "\r\n"), vbExclamation);
 }
 
 void PredictWindow::File2_DragDrop(const QString& source)
@@ -975,17 +975,17 @@ void PredictWindow::File2_DragDrop(const QString& source)
     // Only the copy in the consensus folder goes; the formula file itself stays. A copy the
     // folder keeps stays in the set, named with the cause.
     const std::filesystem::path folder = ConsensusFolder();
-    std::string failed;
+    std::vector<std::string> failed;
     for (int i = 0; i < consensusFiles_->count(); ++i) {
         if (!consensusFiles_->item(i)->isSelected())
             continue;
         const std::filesystem::path copy = ListedFile(folder, consensusFiles_->item(i)->text().toStdString());
         if (std::string reason; !RemoveFile(copy, reason))
-            failed += (failed.empty() ? "" : "\r\n") + RemoveFailure(copy, reason);
+            failed.push_back(RemoveFailure(copy, reason));
     }
     SetFileList(consensusFiles_, consensusFiles_->property("Path").toString().toStdString(), "*.fla");
     if (!failed.empty())
-        MsgBox(failed, vbExclamation);
+        MsgBox(MessageList(failed, "\r\n"), vbExclamation);
 }
 
 void PredictWindow::cmdConsensus_Click()

@@ -1,6 +1,7 @@
 #include "FormulaFile.h"
 
 #include "CurrentFormula.h"
+#include "MsgBox.h"
 #include "RecordFile.h"
 #include "TextDamage.h"
 #include "VbConvert.h"
@@ -10,6 +11,16 @@
 #include <limits>
 
 namespace vexal {
+
+bool HasFormulaFileEnding(std::string_view name)
+{
+    return name.size() >= 4 && vb::LCase(name.substr(name.size() - 4)) == ".fla";
+}
+
+std::string FormulaFileName(const std::string& typed)
+{
+    return HasFormulaFileEnding(typed) ? typed : typed + ".fla";
+}
 
 std::string FormulaNumberText(float value)
 {
@@ -149,8 +160,12 @@ bool ReadListedFormula(const std::filesystem::path& file, const std::string& lis
 std::string ListedFormulasMessage(const ListedFormulaProblems& problems)
 {
     std::string message = DamagedFormulasMessage(problems.damaged);
+    std::vector<std::string> unread;
+    unread.reserve(problems.unread.size());
     for (const std::string& problem : problems.unread)
-        message += (message.empty() ? "" : "\r\n") + problem + " It was left out of the report.";
+        unread.push_back(problem + " It was left out of the report.");
+    if (!unread.empty())
+        message += (message.empty() ? "" : "\r\n") + MessageList(unread, "\r\n");
     return message;
 }
 
@@ -158,9 +173,7 @@ std::string DamagedFormulasMessage(const std::vector<std::string>& fileNames)
 {
     if (fileNames.empty())
         return std::string();
-    std::string list;
-    for (const std::string& name : fileNames)
-        list += (list.empty() ? "" : ", ") + name;
+    const std::string list = MessageList(fileNames, ", ");
     const bool many = fileNames.size() > 1;
     return "62 - Input past end of file\r\n There was an error using the formula" + std::string(many ? "s " : " ") +
            list + " you should load and re-save " +

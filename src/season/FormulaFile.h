@@ -56,6 +56,15 @@ static_assert(formulafile::EverySlotStoredOnceAndNeverAnUnstoredOne(),
               "a formula file stores each slot once, and never slots 12 to 15");
 static_assert(ShortFormulaFilePositions <= FormulaFilePositions);
 
+// A name the formula lists take for a formula file: one ending in ".fla" in any letter case
+// (the platform's file list matched its pattern so, and the smart predictions write ".FLA").
+bool HasFormulaFileEnding(std::string_view name);
+// The file name a typed answer saves under: kept when it has the formula file ending, else with
+// ".fla" appended: "abc" -> "abc.fla", "abc.fla" -> "abc.fla", "abc.FLA" -> "abc.FLA". So a
+// name proposed from a listed file ("Good3.fla", a smart formula's "Wk52023NYGDal.FLA") is
+// that very file, and whatever is saved is listed under the name it was saved as.
+std::string FormulaFileName(const std::string& typed);
+
 // One value as stored: "." as the decimal point whatever the locale, a leading minus for a
 // negative value, no point for a whole value (99, -1, 2.5, 0.1).
 std::string FormulaNumberText(float value);
@@ -133,7 +142,9 @@ struct ListedFormulaProblems {
 bool ReadListedFormula(const std::filesystem::path& file, const std::string& listedName, Formula& prepared,
                        ListedFormulaProblems& problems);
 // The one message that names the files of a run that gave no formula ("" when there are none):
-// the damaged ones together, then each unread one with its cause, each name once.
+// the damaged ones together, then each unread one with its cause, each name once. Each of the
+// two lists names its first few and counts the rest (MessageList), so the box fits the screen
+// however many files a folder lost.
 std::string ListedFormulasMessage(const ListedFormulaProblems& problems);
 // The part of it that names the damaged formula files ("" when there are none).
 std::string DamagedFormulasMessage(const std::vector<std::string>& fileNames);

@@ -18,7 +18,8 @@ struct FormulaEditorProcedures {
     std::function<std::optional<std::string>()> formulaName;
     // The program folder's formula files as the editor lists them, read afresh from the folder.
     std::function<std::vector<std::string>()> formulaFiles;
-    // Lists the folder's formula files afresh and chooses the remembered one again.
+    // Lists the folder's formula files afresh; the chosen one stays chosen and is not opened
+    // again, so the editor keeps the numbers it shows.
     std::function<void()> refreshFileList;
     // Lists a saved formula's name without choosing it, in an editor that is loaded.
     std::function<void(const std::string&)> addFormulaName;

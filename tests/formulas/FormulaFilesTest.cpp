@@ -105,11 +105,11 @@ TEST_F(FormulaFilesTest, NameRuleAndTheListAfterASave)
     Save("ghi.FLA");
     EXPECT_TRUE(Exists("abc.fla"));
     EXPECT_TRUE(Exists("def.fla"));
-    EXPECT_TRUE(Exists("ghi.FLA.fla"));
+    EXPECT_TRUE(Exists("ghi.FLA"));
     // The proposed name is the chosen one, its letters kept.
     EXPECT_EQ(Scripted().shown[0].defaultText, "Alpha.fla");
     // Listed, not chosen: the current formula stays.
-    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"Alpha.fla", "abc.fla", "def.fla", "ghi.FLA.fla"}));
+    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"Alpha.fla", "abc.fla", "def.fla", "ghi.FLA"}));
     EXPECT_EQ(Combo("Combo2")->currentText(), "Alpha.fla");
     EXPECT_EQ(App().CurrentFormulaFile, "Alpha.fla");
     EXPECT_EQ(GetSetting("Formula", "Current"), "Alpha.fla");
@@ -136,6 +136,16 @@ TEST_F(FormulaFilesTest, SavingUnderTheProposedNameReachesTheOpenedFile)
     }
     Save("myform.fla");
     EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"MyForm.fla", "Wk102024CinBal.FLA", "myform.fla"}));
+
+    // Any other file of the folder is replaced only when the user says so.
+    Enter(Box(0), "9");
+    for (const int32_t answer : {vbNo, vbYes}) {
+        Scripted().answers.push_back(answer);
+        Save("MyForm.fla");
+        EXPECT_EQ(Scripted().shown[Scripted().shown.size() - (answer == vbNo ? 1 : 2)].text,
+                  "MyForm.fla already exists.\r\nDo you want to replace it?");
+        EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), answer == vbNo ? "7," : "9,");
+    }
 }
 
 TEST_F(FormulaFilesTest, ANameThatIsNoPlainFileNameIsRefused)
@@ -185,10 +195,11 @@ TEST_F(FormulaFilesTest, AGoodNameTheFolderRefusesSaysWhereAndWhy)
         Save(c.name);
         fault.reset();
         asAnyUser.reset();
-        ASSERT_EQ(Scripted().shown.size(), 2u) << c.name;
-        EXPECT_EQ(Scripted().shown[1].text, std::string("The formula ") + c.name + ".fla could not be saved in " +
-                                                folder.Path().string() + ": " + c.reason + ".");
-        EXPECT_EQ(Scripted().shown[1].title, "Formula not saved");
+        // A file there is asked about first (and the answer Yes given).
+        ASSERT_EQ(Scripted().shown.size(), c.fileThere ? 3u : 2u) << c.name;
+        EXPECT_EQ(Scripted().shown.back().text, std::string("The formula ") + c.name + ".fla could not be saved in " +
+                                                    folder.Path().string() + ": " + c.reason + ".");
+        EXPECT_EQ(Scripted().shown.back().title, "Formula not saved");
         if (c.fileThere)
             EXPECT_EQ(folder.Read(std::string(c.name) + ".fla"), ExampleLine) << c.name;
         else
@@ -481,7 +492,7 @@ TEST(FormulaFolder, NameRules)
 {
     EXPECT_EQ(FormulaFileName("abc"), "abc.fla");
     EXPECT_EQ(FormulaFileName("abc.fla"), "abc.fla");
-    EXPECT_EQ(FormulaFileName("abc.FLA"), "abc.FLA.fla");
+    EXPECT_EQ(FormulaFileName("abc.FLA"), "abc.FLA");
     EXPECT_TRUE(IsPlainFileName("my formula (2).fla"));
     for (const std::string bad : {"", "..", "a..b.fla", "a/b", "a\\b", "c:x", "x\x1f", "a*", "name.", "name "})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;

@@ -270,9 +270,9 @@ TEST(FormulaTestAllFormulaReport, Lines)
 
 TEST(FormulaTestSaveRow, NamesAndSlots)
 {
-    EXPECT_EQ(SavedFormulaName("abc"), "abc.fla");
-    EXPECT_EQ(SavedFormulaName("abc.fla"), "abc.fla");
-    EXPECT_EQ(SavedFormulaName("abc.FLA"), "abc.FLA.fla");
+    EXPECT_EQ(FormulaFileName("abc"), "abc.fla");
+    EXPECT_EQ(FormulaFileName("abc.fla"), "abc.fla");
+    EXPECT_EQ(FormulaFileName("abc.FLA"), "abc.FLA");
     Formula f{};
     f.fill(7);
     std::array<std::string, 13> boxes{"1", "99", "3", "60", "40", "45", "55", "-4", "1.5", "9-1-0", "90.0%", "8", "x"};

@@ -470,6 +470,9 @@ TEST_F(FormulaTestWindowTest, SavingRunWritesLogAndGoodFilesAndTheEditorListsThe
 {
     FormulaTestWindow& w = Open();
     ChoosePlayedWeeks(w);
+    // A number changed in the editor and not saved stays there through the run.
+    QLineEdit* editorHomeField = FormulaEditor::Get()->findChild<QLineEdit*>("txtFla_0");
+    editorHomeField->setText("2");
     Box(w, "Text2_3")->setText("5");   // home-field advantage 3 to 5
     Check(w, "ChkSaveFormulas")->setChecked(true);
     Box(w, "txtUnitLower")->setText("-1000");
@@ -479,10 +482,12 @@ TEST_F(FormulaTestWindowTest, SavingRunWritesLogAndGoodFilesAndTheEditorListsThe
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(std::filesystem::exists(folder / "FormulaList.txt"));
     EXPECT_EQ(App().TestFilters[0], -1000.0f);
-    bool listed = false;
-    for (const std::string& file : FormulaEditor::Get()->FormulaFiles())
-        listed = listed || file.starts_with("Good") || file.starts_with("Bad");
-    EXPECT_TRUE(listed);
+    QComboBox* names = FormulaEditor::Get()->findChild<QComboBox*>("Combo2");
+    EXPECT_TRUE(names->findText("Good", Qt::MatchStartsWith) >= 0 || names->findText("Bad", Qt::MatchStartsWith) >= 0);
+    EXPECT_EQ(names->currentText(), "default.fla");
+    EXPECT_EQ(editorHomeField->text(), "2");
+    EXPECT_EQ(Box(w, "Text2_3")->text(), "5");
+    EXPECT_EQ(App().CurrentFormula[fsHomeField], 2.0f);
 
     messages.shown.clear();
     Button(w, "cmdLog")->click();
@@ -615,6 +620,18 @@ TEST_F(FormulaTestWindowTest, BadLineRangeAsksToContinueAndNoLeavesTheWindowLock
 TEST_F(FormulaTestWindowTest, SaveBestWritesTheRowAsAFormulaAndListsIt)
 {
     FormulaTestWindow& w = Open();
+    // No test has found a formula (none run; none with a game): nothing is saved or put in force.
+    const Formula inUse = App().CurrentFormula;
+    for (const char* record : {"", "0-0-0"}) {
+        Box(w, "best_9")->setText(record);
+        Button(w, "cmdBest")->click();
+    }
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.back().text, "There is no best formula to save: no test has found one yet.");
+    EXPECT_FALSE(std::filesystem::exists(folder / "File1.fla"));
+    EXPECT_EQ(App().CurrentFormula, inUse);
+    messages.shown.clear();
+
     const char* row[13] = {"1", "99", "3.5", "60", "40", "45", "55", "4", "1.5", "5-3-0", "62.5%", "1.7", "6"};
     for (int i = 0; i < 13; ++i)
         Box(w, QString("best_%1").arg(i))->setText(row[i]);
@@ -628,7 +645,17 @@ TEST_F(FormulaTestWindowTest, SaveBestWritesTheRowAsAFormulaAndListsIt)
     EXPECT_GE(FormulaEditor::Get()->findChild<QComboBox*>("Combo2")->findText("mine.fla"), 0);
     EXPECT_EQ(FormulaEditor::Get()->findChild<QLineEdit*>("txtFla_0")->text(), "3.5");
 
+    // Saving over a file that is there asks; No changes neither the file nor the formula in use.
+    Box(w, "best_2")->setText("7");
+    const Formula saved = App().CurrentFormula;
+    messages.inputs.push_back("mine");
+    messages.answers.push_back(vbNo);
+    Button(w, "cmdBest")->click();
+    EXPECT_EQ(ReadAll(folder / "mine.fla"), "3.5,1,99,1.5,60,40,6,45,55,0,4,0,0,1,1,0,0,0,99,99\r\n");
+    EXPECT_EQ(App().CurrentFormula, saved);
+
     // A cancelled name changes nothing; a name with a folder is refused.
+    Box(w, "worst_9")->setText("3-5-0");
     messages.inputs.push_back("");
     Button(w, "cmdWorst")->click();
     messages.inputs.push_back("../x");
@@ -761,15 +788,20 @@ TEST_F(FormulaTestWindowTest, TemplateCommandsAskThroughTheDialogObject)
     EXPECT_EQ(asked[0].filters,
               (std::vector<std::pair<std::string, std::string>>{{"Formula Templates", "*.ftp"}}));
     EXPECT_TRUE(std::filesystem::exists(folder / "Mine.ftp"));
+    // A template the window did not load is replaced only on a Yes.
+    folder.Write("Mine.ftp", "kept");
+    messages.answers.push_back(vbNo);
+    w.mnuSTT_Click();
+    EXPECT_EQ(ReadAll(folder / "Mine.ftp"), "kept");
     w.mnuLTT_Click();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_FALSE(asked[1].save);
-    EXPECT_EQ(asked[1].title, "Select Formula Template");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_FALSE(asked[2].save);
+    EXPECT_EQ(asked[2].title, "Select Formula Template");
     confirm = false;
     std::filesystem::remove(folder / "Mine.ftp");
     w.mnuSTT_Click();
     EXPECT_FALSE(std::filesystem::exists(folder / "Mine.ftp"));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.size(), 1u);   // the question only
     SetDialogScripts({});
 }
 
@@ -931,21 +963,22 @@ TEST_F(FormulaTestWindowTest, AFileThatCannotBeWrittenIsNamedWithItsCauseAndTheO
         std::function<void()> write;
         std::string before;           // the window's own words before the file and the cause
         std::string title;
-        std::size_t prompts = 0;      // input boxes shown before the message
+        std::size_t prompts = 0;      // input boxes and questions shown before the message
     };
     const std::string breakdownTitle = "Error with " + (folder / "Breakdown.rtf").string();
     const Case cases[] = {
-        {"Weekly.ftp", false, [&] { w.mnuSTT_Click(); }, "", "Save Formula Template"},
+        {"Weekly.ftp", false, [&] { w.mnuSTT_Click(); }, "", "Save Formula Template", 1},
         {"Breakdown.rtf", true, [&] { w.vbaRE_SaveAndOpen(); }, "Error saving or opening the file\r\n\r\n",
          breakdownTitle},
         {"AllConsensus.txt", false, [&] { w.cmdAllForm_Click(); }, "Error saving or opening the file\r\n\r\n",
          "Error with " + (folder / "AllConsensus.txt").string()},
         {"mine.fla", true,
          [&] {
+             Box(w, "best_9")->setText("5-3-0");
              messages.inputs.push_back("mine");
              Button(w, "cmdBest")->click();
          },
-         "You entered a bad filename, The formula was not saved !\r\n\r\n", AppTitle, 1},
+         "You entered a bad filename, The formula was not saved !\r\n\r\n", AppTitle, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,6 +11,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vexal::test {
 namespace {
 
@@ -172,6 +174,16 @@ TEST(ConsensusReportText, RowLabelsAndNumbers)
     EXPECT_EQ(ReportNumberText(0.1f), "0.1");
     EXPECT_EQ(ReportNumberText(0), "0");
     EXPECT_EQ(ReportDate().size(), 10u);
+}
+
+TEST(ConsensusReportText, ManyFilesLeftOutAreNamedFewAndCounted)
+{
+    ListedFormulaProblems problems;
+    for (int i = 0; i < 117; ++i)
+        problems.unread.push_back("f" + std::to_string(i) + ".fla was not found.");
+    const std::string message = ListedFormulasMessage(problems);
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 10) << message;
+    EXPECT_TRUE(message.ends_with("f9.fla was not found. It was left out of the report.\r\n... and 107 more"));
 }
 
 } // namespace
