@@ -138,6 +138,7 @@ protected:
     double SavedRowSlot(bool best, int slot)
     {
         messages->inputs.push_back("row");
+        FindWindow("frmTest")->findChild<QLineEdit*>(best ? "best_9" : "worst_9")->setText("1-0-0");   // a result
         FindWindow("frmTest")->findChild<QPushButton*>(best ? "cmdBest" : "cmdWorst")->click();
         Formula f{};
         EXPECT_TRUE(ReadFormulaFile(program / "row.fla", f));
