@@ -352,14 +352,19 @@ void DownloadWindow::ImportStatFile(const std::string& path, bool afterDownload)
     setWindowTitle(Caption);
     // The status line tells how the import went, from a download or a file the user chose
     // alike: an earlier error (a server that could not be reached) is not left standing
-    // over a file that went in. Success only when every game of the file went in.
+    // over a file that went in. Success only when games went in and every record of the
+    // file found its game: a file of another season's week imports nothing and fails nothing.
     const std::string counts = ImportCounts(result) + ".";
-    if (result.finished && result.failed == 0)
-        Status("File imported successfully! " + counts);
-    else if (result.finished)
-        Status("The import ended with errors: " + counts);
-    else
+    if (!result.finished)
         Status("The import was stopped: " + counts);
+    else if (result.failed > 0)
+        Status("The import ended with errors: " + counts);
+    else if (result.imported == 0)
+        Status("No game was imported: " + counts);
+    else if (!result.notFound.empty())
+        Status("The import is incomplete: " + counts);
+    else
+        Status("File imported successfully! " + counts);
     if (afterDownload) {
         raise();
         activateWindow();

@@ -175,6 +175,8 @@ TEST_F(DownloadWindowTest, ListsFetchesAndImportsAStatFile)
     const Case cases[] = {
         {{true, 0, 14, {}}, "The import ended with errors: 0 games imported, 14 failed."},
         {{false, 1, 0, {}}, "The import was stopped: 1 game imported, 0 failed."},
+        {{true, 0, 0, {{"2024.nfl", 14}}}, "No game was imported: 0 games imported, 0 failed, 14 not found in 2024.nfl."},
+        {{true, 13, 0, {{"2024.nfl", 1}}}, "The import is incomplete: 13 games imported, 0 failed, 1 not found in 2024.nfl."},
     };
     for (const Case& c : cases) {
         importResult = c.result;
