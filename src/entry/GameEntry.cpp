@@ -104,13 +104,17 @@ GameWrite PutGameComment(const std::filesystem::path& seasonFile, int32_t record
                          [&](GameRecord& game) { game.Comment = comment; }, stored);
 }
 
-std::string FullCommentText(const GameRecord& game)
+std::string CommentText(const GameRecord& game)
 {
     std::string ansi(reinterpret_cast<const char*>(game.Comment.data()), game.Comment.size());
     // Zero bytes of a comment never set show as nothing.
     const auto zero = ansi.find('\0');
     if (zero != std::string::npos)
         ansi.resize(zero);
+    // The blanks that pad the field to its length are no part of the comment: a box showing
+    // them would put the user's typing after them.
+    const auto last = ansi.find_last_not_of(' ');
+    ansi.resize(last == std::string::npos ? 0 : last + 1);
     return win1252::ToUtf8(ansi);
 }
 

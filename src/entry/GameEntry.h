@@ -37,8 +37,8 @@ std::array<uint8_t, GameRecord::CommentLength> CommentBytes(const std::string& u
 // The comment of the game `shown` holds, by the same rule.
 GameWrite PutGameComment(const std::filesystem::path& seasonFile, int32_t record, const GameRecord& shown,
                          const std::array<uint8_t, GameRecord::CommentLength>& comment, GameRecord* stored = nullptr);
-// The stored comment as text, all 75 characters, trailing blanks kept.
-std::string FullCommentText(const GameRecord& game);
+// The stored comment as text, without the blanks that pad it to 75 characters.
+std::string CommentText(const GameRecord& game);
 
 // What saving the Input Stats edits of one game did.
 struct GameSave {

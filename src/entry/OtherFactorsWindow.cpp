@@ -70,11 +70,6 @@ QString ColorSheet(int32_t color)
         .arg((color >> 16) & 0xFF);
 }
 
-bool AllBlanks(const GameRecord& game)
-{
-    return std::all_of(game.Comment.begin(), game.Comment.end(), [](uint8_t c) { return c == ' '; });
-}
-
 // A team's name as wide as its text and a blank and as high as its design place: the resize
 // rules scale the label and its face apart, and a label no wider than its text would lose a
 // pixel of it to their rounding.
@@ -290,7 +285,7 @@ void OtherFactorsWindow::LoadGameFactors()
 
     for (int f = 0; f < 4; ++f)
         ShowFactor(f, StoredFactor(f));
-    txtComment_->setText(QString::fromStdString(FullCommentText(record_)));
+    txtComment_->setText(QString::fromStdString(CommentText(record_)));
 }
 
 int16_t OtherFactorsWindow::StoredFactor(int factor) const
@@ -394,16 +389,11 @@ void OtherFactorsWindow::StoreFactor(int factor)
 
 void OtherFactorsWindow::txtComment_GotFocus() { ShowStoredComment(); }
 
-// The stored comment ready to be typed over: a comment of blanks is none, so typing starts at
-// the box's start rather than after 75 blanks.
+// The stored comment ready to be typed over.
 void OtherFactorsWindow::ShowStoredComment()
 {
-    if (!AllBlanks(record_)) {
-        txtComment_->setText(QString::fromStdString(FullCommentText(record_)));
-        txtComment_->selectAll();
-    } else {
-        txtComment_->clear();
-    }
+    txtComment_->setText(QString::fromStdString(CommentText(record_)));
+    txtComment_->selectAll();
 }
 
 void OtherFactorsWindow::txtComment_LostFocus()
@@ -411,7 +401,7 @@ void OtherFactorsWindow::txtComment_LostFocus()
     // A box left as the record holds it writes nothing, so a comment never set keeps its bytes.
     const QString text = txtComment_->text();
     const auto bytes = CommentBytes(text.toStdString());
-    if (bytes == record_.Comment || text.toStdString() == FullCommentText(record_))
+    if (bytes == record_.Comment || text.toStdString() == CommentText(record_))
         return;
     if (fileName_.empty()) {
         record_.Comment = bytes;

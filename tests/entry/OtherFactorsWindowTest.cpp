@@ -129,6 +129,7 @@ TEST_F(OtherFactorsTest, CommentIsStoredPaddedToSeventyFiveBlanks)
     ASSERT_TRUE(PutGameComment(SeasonFile(), first, Record(first), blanks).Written());
     F& w = Open();
     auto* box = Control<QLineEdit>(&w, "txtComment");
+    EXPECT_EQ(box->text(), "");
     EnterFocus(box);
     EXPECT_TRUE(box->text().isEmpty());
     LeaveFocus(box);
@@ -150,9 +151,9 @@ TEST_F(OtherFactorsTest, CommentIsStoredPaddedToSeventyFiveBlanks)
     const std::string stored = ReadFile(SeasonFile()).substr(static_cast<std::size_t>(first - 1) * 159 + 84, 75);
     EXPECT_EQ(stored, "Rain today" + std::string(65, ' '));
     Control<QPushButton>(&w, "Command1")->click();
-    EXPECT_EQ(box->text().toStdString(), "Rain today" + std::string(65, ' '));
+    EXPECT_EQ(box->text(), "Rain today");
     EnterFocus(box);
-    EXPECT_EQ(box->selectedText().size(), 75);
+    EXPECT_EQ(box->selectedText(), "Rain today");
     LeaveFocus(box);
 }
 
