@@ -7,6 +7,7 @@
 #include "Screen.h"
 #include "VbError.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -260,6 +261,45 @@ void Chart::Refresh()
     update();
 }
 
+int Chart::LegendWidth() const
+{
+    return legend_ ? std::min(width() / 3, 220) : 0;
+}
+
+QRect Chart::PlotArea() const
+{
+    const int titleHeight = QFontMetrics(titleFont_, this).height() + 4;
+    const int line = QFontMetrics(font(), this).height();
+    const int legendWidth = LegendWidth();
+    return QRect(50, titleHeight + 6, std::max(10, width() - 60 - legendWidth),
+                 std::max(10, height() - titleHeight - line - 16));
+}
+
+std::vector<std::pair<int, QRectF>> Chart::LabelPlaces() const
+{
+    std::vector<std::pair<int, QRectF>> places;
+    if (data_.empty() || data_[0].empty() || labelEvery_ <= 0)
+        return places;
+    const QRect plot = PlotArea();
+    const QFontMetricsF metrics(font(), this);
+    const int columns = static_cast<int>(data_[0].size());
+    const double columnWidth = static_cast<double>(plot.width()) / columns;
+    // The labels keep a blank's width between them, so that two never read as one.
+    double widest = 0;
+    for (const QVariant& label : data_[0])
+        widest = std::max(widest, metrics.horizontalAdvance(label.toString()));
+    const double room = widest + metrics.horizontalAdvance(QLatin1Char(' '));
+    int step = labelEvery_;
+    while (step < columns && step * columnWidth < room)
+        step += labelEvery_;
+    for (int c = 0; c < columns; c += step) {
+        const double width = metrics.horizontalAdvance(data_[0][static_cast<std::size_t>(c)].toString());
+        const double centre = plot.left() + (c + 0.5) * columnWidth;
+        places.emplace_back(c, QRectF(centre - width / 2, plot.bottom() + 2, width, metrics.height()));
+    }
+    return places;
+}
+
 void Chart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -276,8 +316,8 @@ void Chart::paintEvent(QPaintEvent*)
     p.drawText(QRect(0, 2, width(), titleHeight), Qt::AlignHCenter | Qt::AlignVCenter, title_);
     p.setFont(font());
     const int line = p.fontMetrics().height();
-    const int legendWidth = legend_ ? std::min(width() / 3, 220) : 0;
-    const QRect plot(50, titleHeight + 6, std::max(10, width() - 60 - legendWidth), std::max(10, height() - titleHeight - line - 16));
+    const int legendWidth = LegendWidth();
+    const QRect plot = PlotArea();
     p.setPen(fore);
     p.drawRect(plot);
     const double span = drawnHigh_ - drawnLow_;
@@ -291,10 +331,8 @@ void Chart::paintEvent(QPaintEvent*)
     p.setPen(caption);
     p.drawText(QRect(0, plot.top() - line / 2, 46, line), Qt::AlignRight, QString::number(drawnHigh_));
     p.drawText(QRect(0, plot.bottom() - line / 2, 46, line), Qt::AlignRight, QString::number(drawnLow_));
-    for (int c = 0; c < columns; ++c)
-        if (labelEvery_ > 0 && c % labelEvery_ == 0)
-            p.drawText(QRectF(plot.left() + c * columnWidth, plot.bottom() + 2, columnWidth, line), Qt::AlignHCenter,
-                       data_[0][static_cast<std::size_t>(c)].toString());
+    for (const auto& [column, place] : LabelPlaces())
+        p.drawText(place, Qt::AlignHCenter | Qt::TextDontClip, data_[0][static_cast<std::size_t>(column)].toString());
     const int series = Series();
     for (int s = 0; s < series; ++s) {
         const QColor colour = FromBgr(DrawnSeriesColor(s));

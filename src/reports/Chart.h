@@ -3,6 +3,8 @@
 // under a row of labels, drawn as bars, lines, stacked bars or points, with a title, a legend
 // and a vertical scale widened to the data. Only what those windows use of a chart control.
 #include <QFont>
+#include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -90,6 +92,10 @@ public:
     // The scale the last drawing used (after widening to the data).
     double DrawnHigh() const { return drawnHigh_; }
     double DrawnLow() const { return drawnLow_; }
+    // Where the labels under the columns are drawn at the chart's present size and faces, each
+    // as wide as its text: every HorizontalTickFrequency-th column's, or, where those would
+    // run into each other, every n-th such column's.
+    std::vector<std::pair<int, QRectF>> LabelPlaces() const;
 
 signals:
     // The surface's input, as the hosts of a chart expect it: key codes are the platform's
@@ -118,6 +124,9 @@ protected:
 
 private:
     void ComputeScale();
+    // The frame the series are drawn in, and the room the legend takes right of it.
+    QRect PlotArea() const;
+    int LegendWidth() const;
     template <class T>
     void Set(T& field, const T& value, const char* name)
     {

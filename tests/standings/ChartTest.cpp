@@ -8,6 +8,7 @@
 #include "VbError.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -117,6 +118,23 @@ TEST(ChartTest, AnEmptyValueIsAGapNotAZero)
     chart.Refresh();
     EXPECT_EQ(chart.DrawnHigh(), 20);
     EXPECT_EQ(chart.DrawnLow(), -24);
+}
+
+// Week labels never run into each other, at any size and face: every n-th is left standing.
+TEST(ChartTest, LabelsThatWouldOverlapAreSkipped)
+{
+    Chart chart;
+    chart.RegisterData({std::vector<QVariant>(18, QString("NYG")), std::vector<QVariant>(18, 1)});
+    const struct { int width, points, every; std::size_t all; } cases[] = {{1800, 8, 1, 18}, {1800, 8, 2, 9}, {720, 13, 1, 0}, {400, 20, 4, 0}};
+    for (const auto& c : cases) {
+        chart.resize(c.width, 400);
+        chart.setFont(QFont("DejaVu Sans", c.points));
+        chart.SetHorizontalTickFrequency(c.every);
+        const auto places = chart.LabelPlaces();
+        ASSERT_TRUE(!places.empty() && places[0].first == 0 && (c.all == 0 || places.size() == c.all)) << c.width;
+        for (std::size_t i = 1; i < places.size(); ++i)
+            EXPECT_TRUE(places[i].first % c.every == 0 && places[i - 1].second.right() < places[i].second.left()) << c.width;
+    }
 }
 
 TEST(ChartTest, PlottingErrors)
