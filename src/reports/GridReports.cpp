@@ -180,7 +180,7 @@ double FittedCellSize(PrinterCanvas& canvas, const Grid& grid, const QFont& cell
                     return;
                 face.setPointSizeF(size);
                 canvas.SetFont(face);
-                worst = std::max(worst, (indent + canvas.TextWidth(text)) / room);
+                worst = std::max(worst, (2 * indent + canvas.TextWidth(text)) / room);
             };
             if (grid.Header()) {
                 QFont bold = cellFont;
@@ -355,7 +355,7 @@ GridPageSource GridPageSourceOf(const Grid& grid)
 {
     GridPageSource src;
     src.fontName = U8(grid.font().family());
-    src.fontSize = grid.font().pointSizeF();
+    src.fontSize = Grid::DesignPoints;
     src.header = grid.Header();
     src.backColor = grid.BackColor();
     src.foreColor = grid.ForeColor();
@@ -480,9 +480,9 @@ void PrintGrid(const Grid& grid, const std::string& title, const std::string& fo
             scale = 0.99f;
 
         QFont cellFont(grid.font().family());
-        cellFont.setPointSizeF(fontSize >= 1 ? fontSize : grid.font().pointSizeF());
+        cellFont.setPointSizeF(fontSize >= 1 ? fontSize : Grid::DesignPoints);
         QFont ownTitleFont(grid.font().family());
-        ownTitleFont.setPointSizeF(8.25);
+        ownTitleFont.setPointSizeF(Grid::DesignPoints);
         if (!titleFont)
             titleFont = &ownTitleFont;
 

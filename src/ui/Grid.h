@@ -28,8 +28,8 @@
 //   grid->Sort();                                                  // stable: ties keep their order
 //   grid->SetRedraw(true);
 //
-// Readers (printing, HTML export): font() is the grid font (QWidget::font, pointSizeF for
-// the size); Header(), Cols(), ColumnOrder(c), ColumnVisible(c), ColumnWidth(c) (pixels),
+// Readers (printing, HTML export): font() is the grid font (its family; the size they take
+// is DesignPoints); Header(), Cols(), ColumnOrder(c), ColumnVisible(c), ColumnWidth(c) (pixels),
 // ColumnKey(c), ColumnHeader(c or key), BackColor(), ForeColor(), Rows(), RowVisible(r),
 // CellFormattedText(r, c), CellFont(r, c), CellForeColor/CellBackColor(r, c),
 // CellAlignment(r, c), BackgroundPicture().
@@ -132,6 +132,11 @@ class Grid : public QTableWidget {
 public:
     explicit Grid(QWidget* parent = nullptr);
     ~Grid() override;
+
+    // The size of the grid's font in the windows' design (a control font's own size), which
+    // printouts and exported pages take as the grid font's: the face the screen shows follows
+    // the desktop and the room the grid has, and a page or a sheet of paper has neither.
+    static constexpr double DesignPoints = 8.25;
 
     // ---- Columns ------------------------------------------------------------------------
     // Appends a column (or inserts it before the column keyed insertBeforeKey when that key

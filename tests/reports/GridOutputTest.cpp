@@ -111,30 +111,34 @@ TEST_F(GridOutput, HtmlPageOfAGridIsWrittenAsAnsiText)
     const std::string expected =
         "<HTML>\r\n"
         "<BODY background=\"\"><CENTER>\r\n"
-        "<P><FONT FACE=\"DejaVu Sans\"COLOR=\"#000000\"SIZE=\"4\">Head</FONT></P>\r\n"
+        "<P><FONT FACE=\"DejaVu Sans\"COLOR=\"#000000\"SIZE=\"1\">Head</FONT></P>\r\n"
         "<TABLE  border=3 cellpadding=3 cellspacing=0>\r\n"
         "<TR ALIGN=\"CENTER\" BGCOLOR=\"#c0c0c0\">\r\n"
-        "<TD COLSPAN=\" 4\"><FONT FACE=\"DejaVu Sans\"COLOR=\"#000000\"SIZE=\"5\">Cap</FONT></TD>\r\n"
+        "<TD COLSPAN=\" 4\"><FONT FACE=\"DejaVu Sans\"COLOR=\"#000000\"SIZE=\"2\">Cap</FONT></TD>\r\n"
         "</TR>\r\n"
         "<TR ALIGN=\"CENTER\" BGCOLOR=\"#c0c0c0\">\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">Team</FONT></TD>\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">Pts</FONT></TD>\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">Score</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">Team</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">Pts</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">Score</FONT></TD>\r\n"
         "</TR>\r\n"
         "<TR BGCOLOR=\"#FFFFFF\">\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">Caf\xE9 &lt;1&gt;</FONT></TD>\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">11.0</FONT></TD>\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">1 - 2</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">Caf\xE9 &lt;1&gt;</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">11.0</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">1 - 2</FONT></TD>\r\n"
         "</TR>\r\n"
         "<TR BGCOLOR=\"#FFFFFF\">\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">Row002</FONT></TD>\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\">12.0</FONT></TD>\r\n"
-        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"4\"><B>2 - 3</B></FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">Row002</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\">12.0</FONT></TD>\r\n"
+        "<TD><FONT FACE=\"DejaVu Sans\" COLOR=\"#000000\" SIZE=\"1\"><B>2 - 3</B></FONT></TD>\r\n"
         "</TR>\r\n"
         "</TABLE><P>Foot</P>\r\n"
         "</CENTER></BODY>\r\n"
         "</HTML>\r\n";
     EXPECT_EQ(page, expected);
+    // The page is the same whatever face the screen shows the grid in.
+    grid->setFont(QFont("DejaVu Sans", 14));
+    ASSERT_TRUE(GridToHTML(*grid, file, "Cap", "Head", "Foot"));
+    EXPECT_EQ(folder.Read("page.htm"), expected);
 }
 
 // A page that cannot be written is named once, by the file and the cause the write met, and an
@@ -177,7 +181,7 @@ TEST_F(GridOutput, TablesOfOnePageAndEveryExportStartsANewFile)
     Fill(1);
     int16_t size = 0;
     ASSERT_TRUE(GridToHTML(*grid, folder / "two.htm", "First", "", "", size, false, false));
-    EXPECT_EQ(size, 4);
+    EXPECT_EQ(size, 1);
     EXPECT_FALSE(FileExists(folder / "two.htm"));
     size = 0;
     ASSERT_TRUE(GridToHTML(*grid, folder / "ignored.htm", "Second", "", "", size, true, true));
@@ -259,6 +263,9 @@ TEST_F(GridOutput, LongGridWithHeadersRepeatsTitleAndHeaderAndKeepsEveryRow)
         std::snprintf(name, sizeof name, "Row%03d", r);
         EXPECT_EQ(Count(text, name), 1) << name;
     }
+    grid->setFont(QFont("DejaVu Sans", 14)); // a printout keeps its size whatever the screen's face
+    PrintGrid(*grid, "Long Title", "Foot");
+    EXPECT_TRUE(PdfText(pdf) == text);
 }
 
 TEST_F(GridOutput, LongGridWithoutHeadersLosesNoRowOnLaterPages)
