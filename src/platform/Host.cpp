@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vexal {
 
@@ -16,10 +21,33 @@ std::function<void()>& Hook()
     static std::function<void()> hook;
     return hook;
 }
-std::filesystem::path& Folder()
+// The program folder as set, and the folder itself held open, so that a move or rename of it
+// is seen: the name set then names another folder or none, while the one held open is where
+// the program's files now are.
+struct HeldFolder {
+    std::filesystem::path path;
+    int fd = -1;
+    std::mutex lock;
+};
+HeldFolder& Held()
 {
-    static std::filesystem::path folder;
-    return folder;
+    static HeldFolder held;
+    return held;
+}
+
+// Where the folder held open now is; empty when it is gone or cannot be told.
+std::filesystem::path WhereHeldFolderIs(int fd)
+{
+    struct stat held {};
+    if (fstat(fd, &held) != 0 || held.st_nlink == 0)
+        return {};
+    std::error_code ec;
+    const std::filesystem::path now = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    struct stat there {};
+    if (ec || !now.is_absolute() || stat(now.c_str(), &there) != 0 || there.st_dev != held.st_dev ||
+        there.st_ino != held.st_ino)
+        return {};
+    return now;
 }
 std::unique_ptr<ShellLauncher>& InstalledLauncher()
 {
@@ -52,7 +80,9 @@ std::function<void()> DoEventsHook() { return Hook(); }
 
 std::filesystem::path ProgramFolder()
 {
-    if (Folder().empty()) {
+    HeldFolder& held = Held();
+    const std::lock_guard<std::mutex> guard(held.lock);
+    if (held.path.empty()) {
         std::error_code ec;
         if (const char* home = std::getenv("VEXAL_HOME"); home && *home)
             return std::filesystem::absolute(std::filesystem::path(home), ec);
@@ -62,15 +92,30 @@ std::filesystem::path ProgramFolder()
             return exe.parent_path();
         return std::filesystem::current_path(ec);
     }
-    return Folder();
+    if (held.fd >= 0) {
+        struct stat named {}, opened {};
+        const bool same = stat(held.path.c_str(), &named) == 0 && fstat(held.fd, &opened) == 0 &&
+                          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        if (!same)
+            if (std::filesystem::path now = WhereHeldFolderIs(held.fd); !now.empty())
+                held.path = std::move(now);
+    }
+    return held.path;
 }
 
 void SetProgramFolder(const std::filesystem::path& folder)
 {
+    HeldFolder& held = Held();
+    const std::lock_guard<std::mutex> guard(held.lock);
+    if (held.fd >= 0)
+        close(held.fd);
+    held.fd = -1;
     // Kept absolute: the program changes into its folder, and a relative name would then
     // point somewhere else.
     std::error_code ec;
-    Folder() = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
+    held.path = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
+    if (!held.path.empty())
+        held.fd = open(held.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 std::filesystem::path ProgramFile(const std::string& relativeName)

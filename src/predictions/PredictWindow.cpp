@@ -386,9 +386,11 @@ void PredictWindow::Form_Load()
     });
     SkipStep([&] { AddGridColumns(); });
     SkipStep([&] {
+        // Inside the program folder where it is now; a folder that is gone is not made again.
         std::error_code ec;
-        std::filesystem::create_directories(ProgramFolder() / "Consensus", ec);
-        std::filesystem::create_directories(ProgramFolder() / "ConsensusOU", ec);
+        const std::filesystem::path folder = ProgramFolder();
+        std::filesystem::create_directory(folder / "Consensus", ec);
+        std::filesystem::create_directory(folder / "ConsensusOU", ec);
     });
     SkipStep([&] {
         SetFileList(consensusFiles_, (ProgramFolder() / "Consensus").string(), "*.fla");

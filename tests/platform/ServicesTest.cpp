@@ -189,6 +189,11 @@ TEST(Host, ProgramFolderComesFromTheEnvironmentUnlessSet)
         setenv("VEXAL_HOME", saved.c_str(), 1);
     SetProgramFolder("/somewhere");
     EXPECT_EQ(ProgramFolder(), "/somewhere");
+    // A program folder moved while the program runs is followed to where it is now.
+    std::filesystem::create_directory(folder / "old");
+    SetProgramFolder(folder / "old");
+    std::filesystem::rename(folder / "old", folder / "new");
+    EXPECT_EQ(ProgramFolder(), std::filesystem::canonical(folder / "new"));
     SetProgramFolder({});
 }
 
