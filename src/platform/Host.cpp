@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cerrno>
 #include <mutex>
 #include <string_view>
 
@@ -93,10 +94,11 @@ std::filesystem::path ProgramFolder()
         return std::filesystem::current_path(ec);
     }
     if (held.fd >= 0) {
-        struct stat named {}, opened {};
-        const bool same = stat(held.path.c_str(), &named) == 0 && fstat(held.fd, &opened) == 0 &&
-                          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-        if (!same)
+        // Followed only when its name names nothing now: a folder put at that name (a backup
+        // brought back in its place) is the program folder the user means.
+        struct stat named {};
+        const bool gone = stat(held.path.c_str(), &named) != 0 && errno == ENOENT;
+        if (gone)
             if (std::filesystem::path now = WhereHeldFolderIs(held.fd); !now.empty())
                 held.path = std::move(now);
     }

@@ -17,7 +17,7 @@ std::function<void()> DoEventsHook();
 
 // The program folder: $VEXAL_HOME, else the executable's folder (set by the start-up code).
 // A folder set that the user moves or renames while the program runs is followed to where it
-// now is; one that is gone keeps its name.
+// now is, unless another folder stands at its name; one that is gone keeps its name.
 std::filesystem::path ProgramFolder();
 void SetProgramFolder(const std::filesystem::path& folder);
 // A file of the program folder, found case-insensitively when the exact name is missing.

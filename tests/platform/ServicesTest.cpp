@@ -194,6 +194,11 @@ TEST(Host, ProgramFolderComesFromTheEnvironmentUnlessSet)
     SetProgramFolder(folder / "old");
     std::filesystem::rename(folder / "old", folder / "new");
     EXPECT_EQ(ProgramFolder(), std::filesystem::canonical(folder / "new"));
+    // ... unless a folder stands at its name again (a backup put back in its place).
+    SetProgramFolder(folder / "new");
+    std::filesystem::rename(folder / "new", folder / "aside");
+    std::filesystem::create_directory(folder / "new");
+    EXPECT_EQ(ProgramFolder(), std::filesystem::absolute(folder / "new"));
     SetProgramFolder({});
 }
 
