@@ -21,7 +21,6 @@
 #include "VbError.h"
 #include "WeekRange.h"
 
-#include <cerrno>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -257,7 +256,7 @@ Outcome InsertGame(const StatRecord& stat, ImportState& st, const std::filesyste
         // The season's first game: the season file starts with it. Made new and empty, never
         // through what stands at the path (another instance's file made since is taken as it is).
         std::string reason;
-        if (!WriteNewFile(path, {}, reason) && reason != ReasonOfError(EEXIST))
+        if (WriteNewFile(path, {}, reason) == NewFile::Failed)
             throw VbError(VbError::PathFileAccess, path.string() + " could not be created: " + reason + ".");
     }
     // The game goes in after the record it was placed after, as the file holds it when it is
