@@ -233,7 +233,7 @@ std::string ChosenWeekText()
     const auto& items = Season().WeekItems;
     int index = -1;
     SkipStep([&] { index = vb::CInt(App().CurrentFormula[fsCurrentWeek]) - 1; });
-    return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : "";
+    return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)].label : "";
 }
 
 // An Action 1 game that its week does not hold yet: a new record after the game the last
