@@ -495,7 +495,7 @@ void TSPredict::CloseWeek(Run& run, int w, Tally& tally, int16_t weekWins, int16
     std::string label;
     const auto& items = host_.Seasons().WeekItems;
     if (w >= 1 && static_cast<std::size_t>(w - 1) < items.size())
-        label = vb::Mid(items[static_cast<std::size_t>(w - 1)], 4);
+        label = vb::Mid(items[static_cast<std::size_t>(w - 1)].label, 4);
     text += FormulaLog::PadTo(label, 12);
     text += FormulaLog::PadTo(vb::CStrInt(weekWins) + "-" + vb::CStrInt(weekLosses) + "-" + vb::CStrInt(weekTies), 7);
     text += weekPercent + "%" + std::string(weekPercent.size() < 10 ? 10 - weekPercent.size() : 0, ' ');

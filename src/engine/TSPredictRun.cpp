@@ -212,7 +212,8 @@ void TSPredict::WriteLogHeader(Run& run)
         const int to = engine::SaturatingCInt(static_cast<double>(run.H(fsCurrentWeek)) - 1);
         if (from >= 0 && to >= 0 && static_cast<std::size_t>(from) < items.size() &&
             static_cast<std::size_t>(to) < items.size())
-            text += "Run from " + items[static_cast<std::size_t>(from)] + " to " + items[static_cast<std::size_t>(to)] + CrLf;
+            text += "Run from " + items[static_cast<std::size_t>(from)].label + " to " + items[static_cast<std::size_t>(to)].label +
+                    CrLf;
     }
     auto range = [&](const char* title, int k) {
         text += std::string(title) + Number(run.L(k)) + " - " + Number(run.H(k)) + CrLf;

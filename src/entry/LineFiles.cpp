@@ -68,7 +68,7 @@ void RestoreSeasonLines(const std::filesystem::path& seasonFile)
     bool first = true;
     int game = 0;
     for (const GameRecord& record : games) {
-        const int w = FindComboItem(season.WeekItems, WeekText(record.Week, record.Year));
+        const int w = FindComboItem(season.WeekItems, record.Year, record.Week);
         if (first || w > previous)
             game = 0;
         else

@@ -356,8 +356,8 @@ bool LinesWindow::ChooseSource(LineSource& source, bool checkExists, bool& fellB
     source.week = chosenWeek->week;
 
     const std::string chosen = cboLines_->currentText().toStdString();
-    const std::string weekText = WeekSelectorText();
-    const bool currentSeasonWeek = vb::Val(vb::Right(weekText, 4)) == CurrentSeason;
+    const WeekListItem* chosenItem = ChosenWeekItem();
+    const bool currentSeasonWeek = chosenItem && chosenItem->season == CurrentSeason;
     if (chosen != DefaultLineFile && currentSeasonWeek) {
         const std::filesystem::path path = LineFileOf(chosen);
         if (!checkExists || FileExists(path)) {

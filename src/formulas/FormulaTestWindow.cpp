@@ -144,8 +144,8 @@ QStringList WeekList()
 {
     QStringList weeks;
     weeks.reserve(static_cast<qsizetype>(Season().WeekItems.size()));
-    for (const std::string& item : Season().WeekItems)
-        weeks.append(Q(item));
+    for (const WeekListItem& item : Season().WeekItems)
+        weeks.append(Q(item.label));
     return weeks;
 }
 

@@ -1156,12 +1156,13 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
     return true;
 }
 
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& reason)
+NewFile WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& reason)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reason = ReasonOfError(errno);
-        return false;
+        const int error = errno;
+        reason = ReasonOfError(error);
+        return error == EEXIST ? NewFile::AlreadyThere : NewFile::Failed;
     }
     int failure = PutAll(fd, bytes, 0, path, true);
     if (failure == 0)
@@ -1169,11 +1170,11 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure == 0)
-        return true;
+        return NewFile::Made;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     reason = ReasonOfError(failure);
-    return false;
+    return NewFile::Failed;
 }
 
 } // namespace vexal

@@ -111,29 +111,45 @@ Utf8Sequence SequenceAt(std::string_view bytes, std::size_t i)
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Calls `put` with the Windows-1252 byte of each character of the text and whether the byte
+// stands for it ('?' for a character with no form, a stray byte or a broken sequence).
+template <typename Put>
+void EachByte(std::string_view utf8, Put put)
+{
+    std::size_t i = 0;
+    const std::size_t n = utf8.size();
+    while (i < n) {
+        const Utf8Sequence seq = SequenceAt(utf8, i);
+        if (seq.length > 0) {
+            const char b = seq.length == 1 ? static_cast<char>(seq.code) : ByteOf(seq.code);
+            put(b, b != '?' || seq.code == '?');
+            i += static_cast<std::size_t>(seq.length);
+            continue;
+        }
+        // A stray continuation or invalid lead byte; a broken sequence goes whole.
+        put('?', false);
+        ++i;
+        if (seq.length < 0)
+            while (i < n && IsContinuation(utf8[i]))
+                ++i;
+    }
+}
+
 } // namespace
 
 std::string FromUtf8(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    const std::size_t n = utf8.size();
-    while (i < n) {
-        const Utf8Sequence seq = SequenceAt(utf8, i);
-        if (seq.length > 0) {
-            out += seq.length == 1 ? static_cast<char>(seq.code) : ByteOf(seq.code);
-            i += static_cast<std::size_t>(seq.length);
-            continue;
-        }
-        // A stray continuation or invalid lead byte; a broken sequence goes whole.
-        out += '?';
-        ++i;
-        if (seq.length < 0)
-            while (i < n && IsContinuation(utf8[i]))
-                ++i;
-    }
+    EachByte(utf8, [&out](char b, bool) { out += b; });
     return out;
+}
+
+std::size_t UnencodableCount(std::string_view utf8)
+{
+    std::size_t lost = 0;
+    EachByte(utf8, [&lost](char, bool kept) { lost += kept ? 0 : 1; });
+    return lost;
 }
 
 bool IsUtf8(std::string_view bytes)

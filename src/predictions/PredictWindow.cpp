@@ -1014,7 +1014,7 @@ std::string PredictWindow::WeekText() const
     const int week = static_cast<int>(App().CurrentFormula[fsCurrentWeek]);
     const auto& items = Season().WeekItems;
     if (week >= 1 && static_cast<std::size_t>(week) <= items.size())
-        return items[static_cast<std::size_t>(week - 1)];
+        return items[static_cast<std::size_t>(week - 1)].label;
     return std::string();
 }
 

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cctype>
+#include <vector>
 
 namespace vexal {
 
@@ -59,6 +60,16 @@ constexpr const char* SaveTitle = "Choose File To Save As";
 constexpr const char* SaveQuestion = "Do you want to save changes to this document?";
 constexpr const char* ProtectQuestion = "Are you sure you want to edit this modified text?";
 constexpr const char* PrintJob = "Test";
+// What a save would lose, asked before it is written.
+constexpr const char* LossTitle = "Save";
+constexpr const char* LossQuestion = "Save it anyway?";
+constexpr const char* DroppedStart = "This document had ";
+constexpr const char* DroppedEnd = " that were not kept when it was opened: the saved file will not have them.";
+constexpr const char* DroppedTables = "tables";
+constexpr const char* DroppedAlignment = "centred or aligned paragraphs";
+constexpr const char* DroppedIndents = "indents";
+constexpr const char* UnencodableOne = "1 character cannot be saved in a text file and would be written as \"?\".";
+constexpr const char* UnencodableMany = " characters cannot be saved in a text file and would be written as \"?\".";
 // Character property that marks protected text in the editor.
 constexpr int ProtectProperty = QTextFormat::UserProperty + 1;
 // Marks a link found in the text itself, which the saved file does not carry as a link.
@@ -286,6 +297,7 @@ void RichEditWindow::BuildMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* fo
                 setWindowTitle(NewCaption);
                 // A new document is not the old file: the next Save asks for a name.
                 currentPath_.clear();
+                dropped_ = {};
             }
         } else if (n == "mnuFile_1") {
             if (QuerySave())
@@ -433,12 +445,43 @@ bool RichEditWindow::SaveDocumentAs(const std::string& given)
     }
     const std::string upper = Upper(path);
     const int32_t type = upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "RTF") == 0 ? TypeRich : TypeText;
-    if (!SaveToFile(path, type))
+    if (!MaySaveWithLosses(type) || !SaveToFile(path, type))
         return false;
+    // The file now holds the document as the editor keeps it: nothing more is lost saving it.
+    dropped_ = {};
     currentPath_ = path;
     setWindowTitle(Q(EditingCaption + path));
     SetModified(false);
     return true;
+}
+
+bool RichEditWindow::MaySaveWithLosses(int32_t type)
+{
+    std::string text;
+    if (dropped_.Any()) {
+        std::vector<std::string> kinds;
+        if (dropped_.tables)
+            kinds.push_back(DroppedTables);
+        if (dropped_.alignment)
+            kinds.push_back(DroppedAlignment);
+        if (dropped_.indents)
+            kinds.push_back(DroppedIndents);
+        std::string list = kinds.front();
+        for (std::size_t i = 1; i < kinds.size(); ++i)
+            list += (i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+        text = DroppedStart + list + DroppedEnd + "\r\n";
+    }
+    if (type == TypeText) {
+        const std::size_t lost = win1252::UnencodableCount(S(edtMain_->toPlainText()));
+        if (lost == 1)
+            text += std::string(UnencodableOne) + "\r\n";
+        else if (lost > 1)
+            text += std::to_string(lost) + UnencodableMany + "\r\n";
+    }
+    if (text.empty())
+        return true;
+    // No is the default: a key meant for an earlier box does not save over the loss.
+    return MsgBox(text + LossQuestion, vbYesNo + vbExclamation + vbDefaultButton2, LossTitle) == vbYes;
 }
 
 bool RichEditWindow::QuerySave()
@@ -476,10 +519,13 @@ bool RichEditWindow::LoadFromFile(const std::string& path, int32_t type)
     lblLoadStatus_->setText(QString("Load: %1 of %2").arg(0).arg(bytes.size()));
     lblLoadStatus_->repaint();
     if (type == TypeRich) {
-        FromDocument(richtext::ReadRtf(WithoutUtf8Mark(bytes)));
+        const richtext::Document doc = richtext::ReadRtf(WithoutUtf8Mark(bytes));
+        FromDocument(doc);
+        dropped_ = doc.dropped;
     } else {
         const QSignalBlocker block(edtMain_);
         edtMain_->setPlainText(Q(TextFileToUtf8(bytes)));
+        dropped_ = {};
     }
     DetectLinks();
     lblLoadStatus_->setText(QString("Load: %1 of %2").arg(bytes.size()).arg(bytes.size()));

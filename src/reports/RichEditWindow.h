@@ -39,6 +39,9 @@ public:
     bool GetDocumentType(const std::string& path, int32_t& type);
     bool SaveDocumentAs(const std::string& path);
     bool QuerySave();
+    // Says what a save in that type would lose (layout the reader did not keep, characters a
+    // text file cannot hold) and asks; true when nothing is lost or the user answers Yes.
+    bool MaySaveWithLosses(int32_t type);
     static std::string UndoActionName(int32_t kind);
 
     // The control's operations the window relies on.
@@ -96,6 +99,8 @@ private:
     std::array<QAction*, 4> mnuView_{};
     std::array<QAction*, 4> mnuFormat_{};
     std::string currentPath_;
+    // Layout of the opened document that the editor did not keep.
+    richtext::Dropped dropped_;
     int32_t viewMode_ = 0;
     int tickIndex_ = -1;
     // What the next undo and redo take back, as the Edit menu names it (UndoActionName).

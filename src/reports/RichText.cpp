@@ -86,6 +86,7 @@ public:
                 Byte(static_cast<unsigned char>(c));
             }
         }
+        EndIndent();
         // A trailing empty paragraph is only the end of the last \par, even when it took the
         // bullet of the paragraph before: keeping it would add a paragraph on every save and open.
         if (doc_.paragraphs.size() > 1 && doc_.paragraphs.back().runs.empty())
@@ -309,6 +310,17 @@ private:
             defaultFont_ = static_cast<int>(param);
         } else if (w == "pard") {
             doc_.paragraphs.back().bullet = false;
+            indent_ = false;
+        } else if (w == "trowd" || w == "cell" || w == "row" || w == "intbl" || w == "nestcell") {
+            if (!st.skip)
+                doc_.dropped.tables = true;
+        } else if (w == "qc" || w == "qr" || w == "qj" || w == "qd") {
+            if (!st.skip)
+                doc_.dropped.alignment = true;
+        } else if (w == "li" || w == "ri" || w == "fi" || w == "lin" || w == "rin") {
+            // A bullet's paragraph carries its own indent, which the writer gives it again.
+            if (!st.skip && hasParam && param != 0)
+                indent_ = true;
         } else if (w == "par") {
             Paragraph();
         } else if (w == "line") {
@@ -365,10 +377,19 @@ private:
         }
     }
 
+    // An indent counts as dropped once its paragraph ends with text and without a bullet.
+    void EndIndent()
+    {
+        const auto& p = doc_.paragraphs.back();
+        if (indent_ && !p.bullet && !p.runs.empty())
+            doc_.dropped.indents = true;
+    }
+
     void Paragraph()
     {
         if (Top().skip || (Top().dest != State::Text && Top().dest != State::FieldResult))
             return;
+        EndIndent();
         const bool bullet = doc_.paragraphs.back().bullet;
         doc_.paragraphs.emplace_back();
         doc_.paragraphs.back().bullet = bullet; // until the next \pard
@@ -377,6 +398,7 @@ private:
     std::string_view s_;
     std::size_t pos_ = 0;
     uint32_t highSurrogate_ = 0; // the first half of a pair written as two \u
+    bool indent_ = false;        // the paragraph's properties, until \pard, hold an indent
     std::vector<State> stack_;
     Document doc_;
     std::map<int, std::string> fonts_;

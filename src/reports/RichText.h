@@ -28,8 +28,19 @@ struct Paragraph {
     bool bullet = false;
 };
 
+// Layout a document read from RTF held that the document model does not keep, so that
+// writing it out again loses it.
+struct Dropped {
+    bool tables = false;    // table rows and cells (their texts are kept, run together)
+    bool alignment = false; // centred, right-aligned or justified paragraphs
+    bool indents = false;   // paragraph indents other than a bullet's own
+    bool Any() const { return tables || alignment || indents; }
+    bool operator==(const Dropped&) const = default;
+};
+
 struct Document {
     std::vector<Paragraph> paragraphs;
+    Dropped dropped; // what the reader met and left out
     std::string PlainText() const; // paragraphs joined by "\n"
 };
 

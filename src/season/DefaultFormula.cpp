@@ -63,7 +63,8 @@ bool EnsureDefaultFormulaFile(const std::filesystem::path& folder, std::string& 
     const std::filesystem::path path = folder / DefaultFormulaName;
     std::string reason;
     // Made only where nothing is: one that appeared meanwhile is never written over.
-    if (HasDefaultFormula(folder) || WriteNewFile(path, ShippedDefaultFormula(), reason) || HasDefaultFormula(folder)) {
+    if (HasDefaultFormula(folder) || WriteNewFile(path, ShippedDefaultFormula(), reason) == NewFile::Made ||
+        HasDefaultFormula(folder)) {
         NoteRefusal(folder, false);
         return true;
     }

@@ -38,6 +38,16 @@ inline constexpr int WeekSlotsPerSeason = 22;
 inline constexpr int FirstSeason = 1984;
 inline constexpr int CurrentSeason = 2024;
 
+// An item of the week selector: the week it stands for, and the text it shows for it
+// ("Wk 5 of 2023"). Readers take the week from the numbers; the label is for the eye.
+struct WeekListItem {
+    int season = 0;
+    int week = 0;
+    std::string label;
+    bool Is(int itemSeason, int itemWeek) const { return season == itemSeason && week == itemWeek; }
+    bool operator==(const WeekListItem&) const = default;
+};
+
 struct SeasonData {
     int16_t WeekSlots = 0;                 // 22 x seasons loaded: the capacity in week slots
     std::vector<int16_t> SeasonGames;      // one week slot more than WeekSlots
@@ -45,7 +55,7 @@ struct SeasonData {
     std::vector<int16_t> SeasonFirstWeek;  // 0 .. seasons asked for; [0] = newest loaded season
     int16_t SeasonYear = 0;                // the season chosen in the season selector
     int16_t WeekSeason = 0;                // the season of the chosen week
-    std::vector<std::string> WeekItems;    // the week selector's texts, "Wk 5 of 2023", in load order
+    std::vector<WeekListItem> WeekItems;   // the week selector's items, in load order
     int16_t WeekListIndex = -1;            // the week selector's chosen position, -1 = none
     int16_t CurrentGame = 0;               // data-entry navigation within a week
     int32_t WeekFirstRecord = 0;           // first record of the chosen week in its season file

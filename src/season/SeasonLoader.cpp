@@ -156,11 +156,10 @@ int LoadedWeekSlot(int year, int week)
     const int k = s.SeasonYear - year;
     if (k < 0 || k >= static_cast<int>(s.SeasonFirstWeek.size()) || week < 1)
         return -1;
-    const std::string text = WeekText(week, year);
     int slot = s.SeasonFirstWeek[static_cast<std::size_t>(k)] + week - 1;
     if (slot < 0 || slot >= static_cast<int>(s.WeekItems.size()) ||
-        !vb::SameText(s.WeekItems[static_cast<std::size_t>(slot)], text))
-        slot = FindComboItem(s.WeekItems, text);
+        !s.WeekItems[static_cast<std::size_t>(slot)].Is(year, week))
+        slot = FindComboItem(s.WeekItems, year, week);
     if (slot < 0 || slot >= s.WeekSlots)
         return -1;
     if ((static_cast<std::size_t>(slot) + 1) * WeekSlotStride > s.SeasonGames.size() ||
@@ -292,7 +291,7 @@ public:
                 progress_.Record(i, n, running_, totalRecords_, seasonYear);
             const GameRecord record = GameRecord::Decode(file.Record(i));
             const std::string weekText = WeekText(record.Week, record.Year);
-            const int slot = WeekSlotOf(weekText, problems, reportedWeeksFull);
+            const int slot = WeekSlotOf(record, weekText, problems, reportedWeeksFull);
             if (slot < 0)
                 continue;
             if (slot < previousSlot) {
@@ -342,21 +341,22 @@ public:
     }
 
 private:
-    // The week slot of a week's text: the newest item (records of a week follow each other),
+    // The week slot of a record's week: the newest item (records of a week follow each other),
     // any earlier one, or a new one; -1 when every slot is taken.
-    int WeekSlotOf(const std::string& weekText, FileProblems& problems, bool& reportedWeeksFull)
+    int WeekSlotOf(const GameRecord& record, const std::string& weekText, FileProblems& problems,
+                   bool& reportedWeeksFull)
     {
         auto& items = next_.WeekItems;
-        if (!items.empty() && vb::SameText(items.back(), weekText))
+        if (!items.empty() && items.back().Is(record.Year, record.Week))
             return static_cast<int>(items.size()) - 1;
-        if (const int slot = weekIndex_.Find(weekText); slot >= 0)
+        if (const int slot = weekIndex_.Find(record.Year, record.Week); slot >= 0)
             return slot;
         if (static_cast<int>(items.size()) >= next_.WeekSlots) {
             problems.AddOnce(reportedWeeksFull, weekText + " and the weeks after it do not fit in the " +
                                                     std::to_string(next_.WeekSlots) + " weeks loaded; they were left out.");
             return -1;
         }
-        return weekIndex_.FindOrAdd(items, weekText);
+        return weekIndex_.FindOrAdd(items, WeekListItem{record.Year, record.Week, weekText});
     }
 
     // The game's fields and lines into its slot; the current season's lines from the line
@@ -579,9 +579,8 @@ bool cboYears_Click(const std::string& seasonSelectorText)
 
     // The week's season and the division order follow the chosen week also when the week's
     // position did not change (the click handler then does nothing).
-    const std::string weekText = WeekSelectorText();
-    if (!weekText.empty()) {
-        season.WeekSeason = static_cast<int16_t>(NumberOf(vb::Right(weekText, 4)));
+    if (const WeekListItem* chosen = ChosenWeekItem()) {
+        season.WeekSeason = static_cast<int16_t>(chosen->season);
         SetDivisionOrder(season.WeekSeason);
     }
     return true;

@@ -21,7 +21,6 @@
 #include "VbError.h"
 #include "WeekRange.h"
 
-#include <cerrno>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -234,7 +233,7 @@ std::string ChosenWeekText()
     const auto& items = Season().WeekItems;
     int index = -1;
     SkipStep([&] { index = vb::CInt(App().CurrentFormula[fsCurrentWeek]) - 1; });
-    return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : "";
+    return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)].label : "";
 }
 
 // An Action 1 game that its week does not hold yet: a new record after the game the last
@@ -257,7 +256,7 @@ Outcome InsertGame(const StatRecord& stat, ImportState& st, const std::filesyste
         // The season's first game: the season file starts with it. Made new and empty, never
         // through what stands at the path (another instance's file made since is taken as it is).
         std::string reason;
-        if (!WriteNewFile(path, {}, reason) && reason != ReasonOfError(EEXIST))
+        if (WriteNewFile(path, {}, reason) == NewFile::Failed)
             throw VbError(VbError::PathFileAccess, path.string() + " could not be created: " + reason + ".");
     }
     // The game goes in after the record it was placed after, as the file holds it when it is

@@ -25,13 +25,6 @@ namespace vexal {
 
 namespace {
 
-// The season named by the last four characters of a week text ("Wk 5 of 2023" -> 2023).
-int SeasonOfWeekText(const std::string& text)
-{
-    double v = vb::Val(vb::Right(text, 4));
-    return std::isfinite(v) && std::fabs(v) < 32768 ? static_cast<int>(v) : 0;
-}
-
 // Stores a spread and total at a game slot when both elements lie inside SeasonLines.
 void StoreLines(int weekSlot, int gameSlot, float spread, float total)
 {
@@ -49,6 +42,8 @@ void StoreLines(int weekSlot, int gameSlot, float spread, float total)
 
 std::string WeekText(int week, int year) { return "Wk " + std::to_string(week) + " of " + std::to_string(year); }
 
+WeekListItem MakeWeekItem(int week, int year) { return WeekListItem{year, week, WeekText(week, year)}; }
+
 void cboWeek_Click()
 {
     // The week list is being rebuilt while a load reads records; a choice then would point
@@ -63,7 +58,7 @@ void cboWeek_Click()
     if (static_cast<float>(index + 1) == currentWeek)
         return;
     currentWeek = static_cast<float>(index + 1);
-    season.WeekSeason = static_cast<int16_t>(SeasonOfWeekText(season.WeekItems[static_cast<std::size_t>(index)]));
+    season.WeekSeason = static_cast<int16_t>(season.WeekItems[static_cast<std::size_t>(index)].season);
     SetDivisionOrder(season.WeekSeason);
     TheLoaderHost().RefreshActiveView(true);
 }
@@ -81,11 +76,17 @@ bool SelectWeek(int index)
 
 std::string WeekSelectorText()
 {
+    const WeekListItem* chosen = ChosenWeekItem();
+    return chosen ? chosen->label : "";
+}
+
+const WeekListItem* ChosenWeekItem()
+{
     const auto& season = Season();
     int index = season.WeekListIndex;
     if (index < 0 || index >= static_cast<int>(season.WeekItems.size()))
-        return "";
-    return season.WeekItems[static_cast<std::size_t>(index)];
+        return nullptr;
+    return &season.WeekItems[static_cast<std::size_t>(index)];
 }
 
 bool CurrentWeekLoaded()
@@ -103,15 +104,10 @@ std::optional<SeasonWeek> WeekOfSlot(int slot)
     const auto& season = Season();
     if (slot < 0 || slot >= static_cast<int>(season.WeekItems.size()))
         return std::nullopt;
-    // The item reads "Wk 5 of 1987".
-    const std::string& text = season.WeekItems[static_cast<std::size_t>(slot)];
-    const std::size_t of = text.rfind(" of ");
-    if (text.compare(0, 3, "Wk ") != 0 || of == std::string::npos || of < 3)
+    const WeekListItem& item = season.WeekItems[static_cast<std::size_t>(slot)];
+    if (item.week < 1 || item.week > 255)
         return std::nullopt;
-    const double week = vb::Val(text.substr(3, of - 3));
-    if (!(week >= 1 && week <= 255) || week != std::floor(week))
-        return std::nullopt;
-    const SeasonWeek found{SeasonOfWeekText(text), static_cast<int>(week)};
+    const SeasonWeek found{item.season, item.week};
     if (LoadedWeekSlot(found.year, found.week) != slot)
         return std::nullopt;
     return found;
@@ -208,7 +204,8 @@ bool LineFileStaysChosen(const std::string& name, int seasonYear)
 
 bool UseSeasonFileLines()
 {
-    return !(LineFileInUse() != pref::LineFile.defaultValue && SeasonOfWeekText(WeekSelectorText()) == CurrentSeason);
+    const WeekListItem* chosen = ChosenWeekItem();
+    return !(LineFileInUse() != pref::LineFile.defaultValue && chosen && chosen->season == CurrentSeason);
 }
 
 bool ReadLineFileInUse(const std::filesystem::path& path, int seasonYear, RecordBytes& out)
@@ -276,7 +273,7 @@ bool ClearSeasonLines(int year)
     auto& season = Season();
     bool loaded = false;
     for (std::size_t slot = 0; slot < season.WeekItems.size(); ++slot) {
-        if (SeasonOfWeekText(season.WeekItems[slot]) != year)
+        if (season.WeekItems[slot].season != year)
             continue;
         loaded = true;
         for (int game = 0; game < GamesPerWeekSlot; ++game)
@@ -318,7 +315,7 @@ void LoadWeekLines(bool ForceLineFile)
     int gameSlot = 0;
     const ComboItemIndex weeks(season.WeekItems);
     auto place = [&](int week, int year, float spread, float total, bool fill) {
-        int slot = weeks.Find(WeekText(week, year));
+        int slot = weeks.Find(year, week);
         if (slot < 0)
             return false;
         // A record out of week order was left out by the loader: it has no game slot, and
@@ -361,41 +358,46 @@ void LoadWeekLines(bool ForceLineFile)
         throw VbError(VbError::PathFileAccess, seasonProblem);
 }
 
-int FindComboItem(const std::vector<std::string>& list, const std::string& text)
+int FindComboItem(const std::vector<WeekListItem>& list, int season, int week)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (vb::SameText(list[i], text))
+        if (list[i].Is(season, week))
             return static_cast<int>(i);
     return -1;
 }
 
-ComboItemIndex::ComboItemIndex(const std::vector<std::string>& list)
+int64_t ComboItemIndex::Key(int season, int week)
+{
+    return static_cast<int64_t>(season) * (int64_t{1} << 32) + static_cast<uint32_t>(week);
+}
+
+ComboItemIndex::ComboItemIndex(const std::vector<WeekListItem>& list)
 {
     first_.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
-        first_.try_emplace(vb::LCase(list[i]), static_cast<int>(i));
+        first_.try_emplace(Key(list[i].season, list[i].week), static_cast<int>(i));
 }
 
-int ComboItemIndex::Find(const std::string& text) const
+int ComboItemIndex::Find(int season, int week) const
 {
-    const auto at = first_.find(vb::LCase(text));
+    const auto at = first_.find(Key(season, week));
     return at == first_.end() ? -1 : at->second;
 }
 
-int ComboItemIndex::FindOrAdd(std::vector<std::string>& list, const std::string& text)
+int ComboItemIndex::FindOrAdd(std::vector<WeekListItem>& list, const WeekListItem& item)
 {
-    const auto [at, added] = first_.try_emplace(vb::LCase(text), static_cast<int>(list.size()));
+    const auto [at, added] = first_.try_emplace(Key(item.season, item.week), static_cast<int>(list.size()));
     if (added)
-        list.push_back(text);
+        list.push_back(item);
     return at->second;
 }
 
-int FindOrAddComboItem(std::vector<std::string>& list, const std::string& text)
+int FindOrAddComboItem(std::vector<WeekListItem>& list, const WeekListItem& item)
 {
-    int found = FindComboItem(list, text);
+    int found = FindComboItem(list, item.season, item.week);
     if (found >= 0)
         return found;
-    list.push_back(text);
+    list.push_back(item);
     return static_cast<int>(list.size()) - 1;
 }
 

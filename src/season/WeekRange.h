@@ -1,8 +1,9 @@
 #pragma once
 // The week selector cboWeek and what ties it to the loaded seasons: choosing a week, the
 // season a week slot belongs to, a week's records in its season file, where the current
-// season's spreads and totals come from, and the exact-text search of a list.
+// season's spreads and totals come from, and the search of the selector's items by week.
 // The selector's model is Season().WeekItems with Season().WeekListIndex chosen.
+#include "SeasonData.h"
 #include "SeasonFileAccess.h"
 
 #include <cstdint>
@@ -16,10 +17,11 @@ namespace vexal {
 
 struct GameRecord;
 struct LineRecord;
-struct SeasonData;
 
 // "Wk 5 of 2023": a week's text in the week selector.
 std::string WeekText(int week, int year);
+// The week selector's item of that week, labelled with its WeekText.
+WeekListItem MakeWeekItem(int week, int year);
 
 // The week selector's click: makes the chosen week current (CurrentWeek, WeekSeason, the
 // division order) and refreshes the active view; nothing when the week is already current,
@@ -30,6 +32,8 @@ void cboWeek_Click();
 bool SelectWeek(int index);
 // The text the week selector shows: the chosen item, or "" when none is chosen.
 std::string WeekSelectorText();
+// The chosen item of the week selector, or nothing when none is chosen.
+const WeekListItem* ChosenWeekItem();
 
 // True when the loaded seasons hold the current week (CurrentFormula slot 13), which every
 // view computes with; false before any season has loaded (its file could not be read).
@@ -102,22 +106,22 @@ void LoadWeekLines(bool ForceLineFile);
 // file, else the current season's.
 std::filesystem::path WeekLinesSeasonFile(bool ForceLineFile);
 
-// Position of the item whose whole text equals `text` (letter case ignored), appended at the
-// end when missing.
-int FindOrAddComboItem(std::vector<std::string>& list, const std::string& text);
-// Position of that item, or -1.
-int FindComboItem(const std::vector<std::string>& list, const std::string& text);
+// Position of the week selector's item of the item's week, appended at the end when missing.
+int FindOrAddComboItem(std::vector<WeekListItem>& list, const WeekListItem& item);
+// Position of the item of that week, or -1.
+int FindComboItem(const std::vector<WeekListItem>& list, int season, int week);
 
 // The same look-ups for a loop that makes many: each in constant time. The index follows the
 // list it was made from as long as items are added only through FindOrAdd.
 class ComboItemIndex {
 public:
-    explicit ComboItemIndex(const std::vector<std::string>& list);
-    int Find(const std::string& text) const;
-    int FindOrAdd(std::vector<std::string>& list, const std::string& text);
+    explicit ComboItemIndex(const std::vector<WeekListItem>& list);
+    int Find(int season, int week) const;
+    int FindOrAdd(std::vector<WeekListItem>& list, const WeekListItem& item);
 
 private:
-    std::unordered_map<std::string, int> first_; // letter case folded; the first such item
+    static int64_t Key(int season, int week);
+    std::unordered_map<int64_t, int> first_; // the first item of each week
 };
 
 } // namespace vexal

@@ -285,8 +285,11 @@ public:
         QComboBox* week = main_->cboWeek();
         QSignalBlocker block(week);
         week->clear();
-        for (const auto& item : Season().WeekItems)
-            week->addItem(QString::fromStdString(item));
+        for (const auto& item : Season().WeekItems) {
+            week->addItem(QString::fromStdString(item.label));
+            week->setItemData(week->count() - 1, item.season, Main::WeekSeasonRole);
+            week->setItemData(week->count() - 1, item.week, Main::WeekNumberRole);
+        }
         week->setCurrentIndex(Season().WeekListIndex);
     }
     void WeekSelectionChanged() override

@@ -30,6 +30,9 @@ public:
     // Controls other windows read.
     QComboBox* cboYears() const { return cboYears_; }
     QComboBox* cboWeek() const { return cboWeek_; }
+    // Item data of cboWeek: the season and the week number each item stands for.
+    static constexpr int WeekSeasonRole = Qt::UserRole;
+    static constexpr int WeekNumberRole = Qt::UserRole + 1;
     QWidget* picture1() const { return rebarHost_; }
     ReBar* cReBar1() const { return rebar_; }
     QToolBar* cToolbar1() const { return viewsToolbar_; }

@@ -121,7 +121,7 @@ std::string CurrentWeekItem()
     const int week = static_cast<int>(App().CurrentFormula[fsCurrentWeek]);
     const auto& items = Season().WeekItems;
     if (week >= 1 && static_cast<std::size_t>(week) <= items.size())
-        return items[static_cast<std::size_t>(week - 1)];
+        return items[static_cast<std::size_t>(week - 1)].label;
     return std::string();
 }
 
@@ -616,7 +616,7 @@ void StandingsWindow::ShowTeamSchedule()
         const float line = s.SeasonLines[lineAt];
         const float total = s.SeasonLines[lineAt + 1];
         const QString week = static_cast<std::size_t>(g.WeekSlot) < items.size()
-                                 ? QString::fromStdString(items[static_cast<std::size_t>(g.WeekSlot)])
+                                 ? QString::fromStdString(items[static_cast<std::size_t>(g.WeekSlot)].label)
                                  : QString();
         grdSched_->SetCell(r, 1, week, left, -1, GridNoColor, GridNoColor, &scheduleFont);
         const bool isAway = away == ScheduleTeam;

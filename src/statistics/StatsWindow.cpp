@@ -397,7 +397,7 @@ void StatsWindow::LoadTeamTree()
 
 // ---------------------------------------------------------------- helpers
 
-std::string StatsWindow::WeekItem(int index) const
+const WeekListItem& StatsWindow::WeekItem(int index) const
 {
     const auto& items = Season().WeekItems;
     if (index < 0 || static_cast<std::size_t>(index) >= items.size())
@@ -441,7 +441,7 @@ void StatsWindow::RefreshStats()
         const bool discard = f[fsDiscardHighLow] == 1;
         std::string line1;
         try {
-            line1 = SheetHeadingLine1(WeekItem(Whole(f[fsCurrentWeek]) - 1), seasonToDate, discard, f[fsRollingWeeks]);
+            line1 = SheetHeadingLine1(WeekItem(Whole(f[fsCurrentWeek]) - 1).label, seasonToDate, discard, f[fsRollingWeeks]);
         } catch (const VbError&) {
             line1 = SheetHeadingLine1("", seasonToDate, discard, f[fsRollingWeeks]);
         }
@@ -642,14 +642,14 @@ void StatsWindow::StatItem_Click(int16_t code)
     if (!item)
         return;
     if (item->warning != StatWarning::None) {
-        std::string weekText;
+        int weekSeason = 0;
         SkipStep([&] {
             if (Main* main = TheMain())
-                weekText = main->cboWeek()->currentText().toStdString();
-            if (weekText.empty())
-                weekText = WeekItem(Whole(App().CurrentFormula[fsCurrentWeek]) - 1);
+                weekSeason = main->cboWeek()->currentData(Main::WeekSeasonRole).toInt();
+            if (weekSeason == 0)
+                weekSeason = WeekItem(Whole(App().CurrentFormula[fsCurrentWeek]) - 1).season;
         });
-        if (vb::Val(vb::Right(weekText, 4)) < 1995)
+        if (weekSeason < 1995)
             MsgBox(WarningText(item->warning), vbInformation | vbOKOnly, WarningTitle);
     }
     ShowHeading(QString::fromLatin1(item->heading));
@@ -863,7 +863,7 @@ void StatsWindow::AddBoxRows(const BoxGame& game, int32_t back, bool weekRow)
     const int h = Whole(RowPixels());
     const SeasonData& season = Season();
     if (weekRow) {
-        const std::string label = WeekItem(game.weekSlot);
+        const std::string label = WeekItem(game.weekSlot).label;
         grdStats_->AddRow(-1, 0, true, h);
         grdStats_->SetCell(grdStats_->Rows(), 1, QString::fromStdString(label), CellFlags, -1, back);
     }
@@ -941,7 +941,7 @@ void StatsWindow::ShowBoxScores(int16_t week, int16_t team, int16_t opponent)
         } else {
             if (ThemePictureExists())
                 grdStats_->SetBackgroundPictureFile(QString::fromStdString(app.ThemePicture));
-            heading = QString::fromStdString("BOXSCORES FOR " + WeekItem(week - 1));
+            heading = QString::fromStdString("BOXSCORES FOR " + WeekItem(week - 1).label);
             for (const BoxGame& game : WeekBoxGames(week - 1))
                 addGame(game, false);
         }

@@ -99,7 +99,7 @@ private:
     void AddBoxRows(const stats::BoxGame& game, int32_t back, bool weekRow);
     void ShowBoxScoreColors();
     int32_t SheetCellBack() const;
-    std::string WeekItem(int index) const;
+    const WeekListItem& WeekItem(int index) const;
     std::string TeamNameOf(int code) const;
     double WindowWidthTwips() const;
     int CentredLeft(double gridTwips) const;

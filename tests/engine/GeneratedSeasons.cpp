@@ -1,4 +1,5 @@
 #include "GeneratedSeasons.h"
+#include "WeekRange.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,7 @@ int SeasonBuilder::AddWeek(int year, int week)
     const int slot = static_cast<int>(weekYears_.size());
     weekYears_.push_back(year);
     gamesInWeek_.push_back(0);
-    Season().WeekItems.push_back("Wk " + std::to_string(week) + " of " + std::to_string(year));
+    Season().WeekItems.push_back(MakeWeekItem(week, year));
     Season().Game(slot, 0, gfWeek) = static_cast<int16_t>(week);
     Finish();
     return slot;

@@ -104,7 +104,7 @@ protected:
     {
         const auto& items = Season().WeekItems;
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i] == WeekText(week, year)) {
+            if (items[i].Is(year, week)) {
                 ASSERT_TRUE(SelectWeek(static_cast<int>(i)));
                 return;
             }

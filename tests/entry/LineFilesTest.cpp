@@ -191,7 +191,7 @@ TEST_F(LineFilesTest, RestoresSeasonLinesOfListedWeeksOnly)
 {
     SeasonData& s = Season();
     s.Allocate(1);
-    s.WeekItems = {WeekText(1, 2024), WeekText(3, 2024)};
+    s.WeekItems = {MakeWeekItem(1, 2024), MakeWeekItem(3, 2024)};
     std::fill(s.SeasonLines.begin(), s.SeasonLines.end(), 99.0f);
     RestoreSeasonLines(folder / "2024.nfl");
     EXPECT_FLOAT_EQ(s.Spread(0, 0), -3.5f);

@@ -12,6 +12,7 @@
 #include "SeasonData.h"
 #include "StandIns.h"
 #include "TempFolder.h"
+#include "WeekRange.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ protected:
         ResetSeason();
         SetProgramFolder(folder.Path());
         for (int week = 1; week <= 8; ++week)
-            Season().WeekItems.push_back("Wk " + std::to_string(week) + " of 2023");
+            Season().WeekItems.push_back(MakeWeekItem(week, 2023));
         Season().WeekListIndex = 4;
         RegisterBareMainWindow();
         RegisterStandInWindows();

@@ -85,6 +85,7 @@ TEST(Win1252, UnmappableAndBrokenTextBecomesQuestionMarks)
     EXPECT_EQ(win1252::FromUtf8("a\xE2\x82"), "a?");          // cut short at the end
     EXPECT_EQ(win1252::FromUtf8("\xE2\x82x"), "?x");          // cut short before a letter
     EXPECT_EQ(win1252::FromUtf8("\x82" "b"), "?b");           // stray continuation byte
+    EXPECT_EQ(win1252::UnencodableCount("\u0141\u00F3d\u017A \u5317\u4EAC? \u20AC\xFF"), 5u);
 }
 
 // ---------------------------------------------------------------------------

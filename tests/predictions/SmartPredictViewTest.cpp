@@ -42,7 +42,7 @@ protected:
         for (int g = 0; g < GamesOfWeek(slot); ++g) {
             const std::string home = TeamName(Season().Game(slot, g, gfHomeTeam), 0, 3);
             const std::string away = TeamName(Season().Game(slot, g, gfAwayTeam), 0, 3);
-            names.insert(SmartFormulaFileName(Season().WeekItems[static_cast<std::size_t>(Season().WeekListIndex)],
+            names.insert(SmartFormulaFileName(Season().WeekItems[static_cast<std::size_t>(Season().WeekListIndex)].label,
                                               home, away, totals));
         }
         return names;
@@ -162,7 +162,7 @@ TEST_F(SmartPredictWindowTest, EachRowKeepsThePredictionOfItsOwnFormula)
     std::vector<std::string> order;
     for (int g = 0; g < GamesOfWeek(slot); ++g) {
         const std::string name = SmartFormulaFileName(
-            Season().WeekItems[static_cast<std::size_t>(Season().WeekListIndex)],
+            Season().WeekItems[static_cast<std::size_t>(Season().WeekListIndex)].label,
             TeamName(Season().Game(slot, g, gfHomeTeam), 0, 3), TeamName(Season().Game(slot, g, gfAwayTeam), 0, 3),
             false);
         names.insert(name);
@@ -278,7 +278,7 @@ TEST_F(SmartPredictWindowTest, ASavedSmartFormulaTestedAloneGivesTheResultOfItsS
 
     // A game whose file no later game replaced, with a search that graded games.
     const int slot = CurrentSlot();
-    const std::string weekItem = Season().WeekItems[static_cast<std::size_t>(Season().WeekListIndex)];
+    const std::string weekItem = Season().WeekItems[static_cast<std::size_t>(Season().WeekListIndex)].label;
     std::multiset<std::string> names;
     for (int g = 0; g < GamesOfWeek(slot); ++g)
         names.insert(SmartFormulaFileName(weekItem, TeamName(Season().Game(slot, g, gfHomeTeam), 0, 3),

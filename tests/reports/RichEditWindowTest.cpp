@@ -277,6 +277,30 @@ TEST_F(ViewerTest, ASaveThatFailsNamesTheFileAndTheCauseAndChangesNothing)
     }
 }
 
+// A save that would lose part of the document says what and asks; No writes nothing.
+TEST_F(ViewerTest, ASaveThatLosesPartOfTheDocumentAsksFirst)
+{
+    auto& messages = static_cast<ScriptedMessages&>(Messages());
+    for (const auto& [name, bytes, asked] : std::vector<std::array<std::string, 3>>{
+             {"doc.txt", "\xEF\xBB\xBF\xC5\x81\xC3\xB3" "d\xC5\xBA \xE5\x8C\x97\xE4\xBA\xAC",
+              "4 characters cannot be saved in a text file and would be written as \"?\"."},
+             {"doc.rtf", "{\\rtf1\\trowd\\cellx9 a\\cell\\row\\pard\\qc b\\par\\pard\\li9 c\\par}",
+              "This document had tables, centred or aligned paragraphs and indents that were not kept when it was "
+              "opened: the saved file will not have them."}}) {
+        folder.Write(name, bytes);
+        auto w = Open((folder / name).string());
+        messages.shown.clear();
+        messages.answers = {vbNo}; // then Yes, the scripted default
+        Action(w.get(), "mnuFile_2")->trigger();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, asked + "\r\nSave it anyway?");
+        EXPECT_EQ(messages.shown[0].buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+        EXPECT_EQ(folder.Read(name), bytes);
+        Action(w.get(), "mnuFile_2")->trigger();
+        EXPECT_NE(folder.Read(name), bytes);
+    }
+}
+
 TEST_F(ViewerTest, ModifiedMarkIsAddedOnce)
 {
     folder.Write("a.txt", "abc");

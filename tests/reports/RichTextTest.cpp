@@ -59,6 +59,13 @@ TEST(RichText, MalformedInputNeverReadsPastTheEnd)
     }
 }
 
+TEST(RichText, NamesTheLayoutItDoesNotKeep)
+{
+    EXPECT_EQ(ReadRtf("{\\rtf1\\trowd\\cellx900 a\\cell b\\cell\\row}").dropped, (Dropped{true, false, false}));
+    EXPECT_EQ(ReadRtf("{\\rtf1{\\stylesheet{\\qc\\li9 S;}}\\li0\\qr a\\par\\pard\\fi-9\\par}").dropped, (Dropped{false, true, false}));
+    EXPECT_EQ(ReadRtf("{\\rtf1\\ri360 a\\par}").dropped, (Dropped{false, false, true}));
+}
+
 TEST(RichText, WritesExactRtf)
 {
     Document doc;
@@ -149,6 +156,7 @@ TEST(RichText, RoundTripsKeepTheDocument)
         back = ReadRtf(WriteRtf(back));
     }
     EXPECT_EQ(WriteRtf(back), once);
+    EXPECT_FALSE(back.dropped.Any()); // a bullet's own indent is kept
     // A lone half of a pair reads as the replacement character, never as a broken byte sequence.
     EXPECT_EQ(ReadRtf("{\\rtf1 a\\u-8418?b}").paragraphs[0].runs.at(0).text, "a\xEF\xBF\xBD" "b");
 }

@@ -867,7 +867,7 @@ TEST_F(ImportTest, OlderLoadedSeasonIsPatchedAtItsOwnWeek)
     const GameRecord stat = Finished(older[3], 24, 3, 1);
     Import(Stat("old.24", StatLine(stat)));
     ExpectCompleted(2);
-    EXPECT_EQ(Season().WeekItems[1], "Wk 2 of 2023");
+    EXPECT_EQ(Season().WeekItems[1].label, "Wk 2 of 2023");
     EXPECT_EQ(Season().Game(1, 1, gfHomeScore), 24);
     EXPECT_EQ(Season().Game(3, 1, gfHomeScore), -1); // week 2 of 2024 untouched
 }

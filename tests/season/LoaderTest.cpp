@@ -62,10 +62,10 @@ TEST_F(LoaderTest, ThreeSeasonsTakeConsecutiveWeekSlots)
     EXPECT_EQ(s.SeasonLines.size(), 66u * LineSlotStride + LineArraySpare);
     EXPECT_THAT(s.SeasonFirstWeek, ElementsAre(43, 21, 0, 0));
     ASSERT_EQ(s.WeekItems.size(), 64u);
-    EXPECT_EQ(s.WeekItems[0], "Wk 1 of 2022");
-    EXPECT_EQ(s.WeekItems[21], "Wk 1 of 2023");
-    EXPECT_EQ(s.WeekItems[43], "Wk 1 of 2024");
-    EXPECT_EQ(s.WeekItems[63], "Wk 21 of 2024");
+    EXPECT_EQ(s.WeekItems[0], MakeWeekItem(1, 2022));
+    EXPECT_EQ(s.WeekItems[21], MakeWeekItem(1, 2023));
+    EXPECT_EQ(s.WeekItems[43], MakeWeekItem(1, 2024));
+    EXPECT_EQ(s.WeekItems[63], MakeWeekItem(21, 2024));
     // Week 22 of 2023 is slot 42; its last game is game slot 13.
     EXPECT_EQ(s.Game(42, 13, gfWeek), 22);
     EXPECT_EQ(s.Game(42, 13, gfHomeTeam), 27);
@@ -149,7 +149,7 @@ TEST_F(LoaderTest, RunOfSeasonsIsCutAtTheNewestMissingFile)
     const auto& s = Season();
     EXPECT_EQ(s.WeekSlots, 66);
     EXPECT_THAT(s.SeasonFirstWeek, ElementsAre(44, 22, 0, 0, 0, 0));
-    EXPECT_EQ(s.WeekItems.front(), "Wk 1 of 2022");
+    EXPECT_EQ(s.WeekItems.front().label, "Wk 1 of 2022");
 }
 
 TEST_F(LoaderTest, MissingChosenSeasonLeavesThePreviousLoadWhole)
@@ -478,7 +478,7 @@ TEST_F(LoaderTest, SecondSeasonChoiceDuringTheLoadIsRefused)
         EXPECT_TRUE(SeasonLoadRunning());
         inner.push_back(SelectSeason(2023));
         // Views repainting meanwhile see the previous load whole.
-        firstItemSeen.push_back(Season().WeekItems.front());
+        firstItemSeen.push_back(Season().WeekItems.front().label);
         // A week choice meanwhile is refused.
         Season().WeekListIndex = 2;
         cboWeek_Click();
@@ -491,7 +491,7 @@ TEST_F(LoaderTest, SecondSeasonChoiceDuringTheLoadIsRefused)
     for (const auto& item : firstItemSeen)
         EXPECT_EQ(item, "Wk 1 of 2023");
     EXPECT_EQ(Season().SeasonYear, 2024);
-    EXPECT_EQ(Season().WeekItems.front(), "Wk 1 of 2024");
+    EXPECT_EQ(Season().WeekItems.front().label, "Wk 1 of 2024");
     EXPECT_FALSE(SeasonLoadRunning());
 }
 
@@ -550,7 +550,7 @@ TEST_F(LoaderTest, WeeksBeyondTheArraysAreLeftOut)
     WriteYearsToLoad("1");
     ASSERT_TRUE(SelectSeason(2024));
     EXPECT_EQ(Season().WeekItems.size(), 22u);
-    EXPECT_EQ(Season().WeekItems.back(), "Wk 22 of 2024");
+    EXPECT_EQ(Season().WeekItems.back().label, "Wk 22 of 2024");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_THAT(messages->shown[0].text, HasSubstr("Wk 23 of 2024 and the weeks after it"));
     // Nothing was written past the last slot's game slots.
@@ -601,7 +601,7 @@ TEST_F(LoaderTest, AllFortyOneGeneratedSeasons)
             } else {
                 ++game;
             }
-            ASSERT_EQ(s.WeekItems[static_cast<std::size_t>(slot)], WeekText(r.Week, r.Year));
+            ASSERT_EQ(s.WeekItems[static_cast<std::size_t>(slot)], MakeWeekItem(r.Week, r.Year));
             ASSERT_EQ(s.Game(slot, game, gfHomeTeam), r.HomeTeam);
             ASSERT_EQ(s.Spread(slot, game), r.LineSingle());
         }

@@ -105,7 +105,7 @@ TEST_F(WeekRangeTest, SetWeekRangeNeverCreatesASeasonFile)
 
 TEST_F(WeekRangeTest, WeekClickMakesTheWeekCurrent)
 {
-    Season().WeekItems = {"Wk 16 of 2001", "Wk 17 of 2001", "Wk 1 of 2002", "Wk 2 of 2002"};
+    Season().WeekItems = {MakeWeekItem(16, 2001), MakeWeekItem(17, 2001), MakeWeekItem(1, 2002), MakeWeekItem(2, 2002)};
     ASSERT_TRUE(SelectWeek(3));
     EXPECT_EQ(App().CurrentFormula[fsCurrentWeek], 4.0f);
     EXPECT_EQ(Season().WeekSeason, 2002);
@@ -133,7 +133,7 @@ TEST_F(WeekRangeTest, WeekClickMakesTheWeekCurrent)
 
 TEST_F(WeekRangeTest, UseSeasonFileLinesByLineFileAndWeek)
 {
-    Season().WeekItems = {"Wk 22 of 2023", "Wk 1 of 2024"};
+    Season().WeekItems = {MakeWeekItem(22, 2023), MakeWeekItem(1, 2024)};
     Season().WeekListIndex = 1;
     EXPECT_TRUE(UseSeasonFileLines()); // "Default"
     SaveSetting("Preference", "LineFile", "MyLines");
@@ -295,25 +295,25 @@ TEST_F(LoadWeekLinesTest, ASeasonFileThatFailsLeavesNoLineOfTheChoiceBefore)
 
 TEST(ComboItems, FindOrAddAndFind)
 {
-    std::vector<std::string> list;
-    EXPECT_EQ(FindOrAddComboItem(list, "Wk 1 of 2024"), 0);
-    EXPECT_EQ(FindOrAddComboItem(list, "Wk 1 of 2024"), 0);
+    std::vector<WeekListItem> list;
+    EXPECT_EQ(FindOrAddComboItem(list, MakeWeekItem(1, 2024)), 0);
+    EXPECT_EQ(FindOrAddComboItem(list, MakeWeekItem(1, 2024)), 0);
     EXPECT_EQ(list.size(), 1u);
-    EXPECT_EQ(FindOrAddComboItem(list, "Wk 2 of 2024"), 1);
-    EXPECT_EQ(FindComboItem(list, "WK 2 OF 2024"), 1); // letter case is ignored
-    EXPECT_EQ(FindComboItem(list, "Wk 2 of 202"), -1);  // the whole text must match
-    EXPECT_EQ(FindComboItem(list, "Wk 3 of 2024"), -1);
+    EXPECT_EQ(FindOrAddComboItem(list, MakeWeekItem(2, 2024)), 1);
+    EXPECT_EQ(FindComboItem(list, 2024, 2), 1);
+    EXPECT_EQ(FindComboItem(list, 202, 2), -1); // the whole season must match
+    EXPECT_EQ(FindComboItem(list, 2024, 3), -1);
     EXPECT_EQ(list.size(), 2u);
 
-    // The index the loader uses answers the same, the first of two equal items included.
-    list.push_back("wk 1 OF 2024");
+    // The index the loader uses answers the same, the first of two items of a week included.
+    list.push_back({2024, 1, "Wk 3 of 2024"}); // found by its week, whatever its label
     ComboItemIndex index(list);
-    for (const char* text : {"Wk 1 of 2024", "WK 2 OF 2024", "Wk 2 of 202", "Wk 3 of 2024"})
-        EXPECT_EQ(index.Find(text), FindComboItem(list, text)) << text;
-    EXPECT_EQ(index.FindOrAdd(list, "WK 3 of 2024"), 3);
-    EXPECT_EQ(index.FindOrAdd(list, "wk 3 OF 2024"), 3);
+    for (int week : {1, 2, 3})
+        EXPECT_EQ(index.Find(2024, week), FindComboItem(list, 2024, week)) << week;
+    EXPECT_EQ(index.FindOrAdd(list, MakeWeekItem(3, 2024)), 3);
+    EXPECT_EQ(index.FindOrAdd(list, MakeWeekItem(3, 2024)), 3);
     EXPECT_EQ(list.size(), 4u);
-    EXPECT_EQ(FindComboItem(list, "Wk 3 of 2024"), 3);
+    EXPECT_EQ(FindComboItem(list, 2024, 3), 3);
 }
 
 } // namespace

@@ -173,6 +173,8 @@ TEST_F(ViewSwitchTest, ChoosingAnotherSeasonReloadsTheArraysAndTheWeekList)
     EXPECT_EQ(Season().WeekSlots, 44);
     // Week 5 counted in the newest loaded season, 2022.
     EXPECT_EQ(week->currentText(), "Wk 5 of 2022");
+    EXPECT_EQ(week->currentData(Main::WeekSeasonRole).toInt(), 2022);
+    EXPECT_EQ(week->currentData(Main::WeekNumberRole).toInt(), 5);
     EXPECT_EQ(App().CurrentFormula[fsCurrentWeek], static_cast<float>(week->currentIndex() + 1));
     EXPECT_GT(RefreshCount("FORM1"), before);
     EXPECT_EQ(FindWindow("opening"), nullptr) << "the splash showed the progress and was closed";

@@ -218,7 +218,7 @@ TEST_F(StandingsWindowTest, TeamCellShowsItsScheduleAndAnotherCellReturns)
     EXPECT_FALSE(s.ColumnVisible(6));
     for (int r = 1; r <= s.Rows(); ++r) {
         const auto& game = games[static_cast<std::size_t>(r - 1)];
-        EXPECT_EQ(Cell(s, r, 1), Season().WeekItems[static_cast<std::size_t>(game.WeekSlot)]);
+        EXPECT_EQ(Cell(s, r, 1), Season().WeekItems[static_cast<std::size_t>(game.WeekSlot)].label);
         EXPECT_EQ(Cell(s, r, 8), game.Ats);
         EXPECT_EQ(Cell(s, r, 9), game.Straight);
         if (game.Played) {

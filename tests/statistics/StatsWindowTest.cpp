@@ -502,7 +502,7 @@ TEST_F(StatsWindowTest, RowChoicesWalkFromSheetToBoxScoresAndBack)
             }
     EXPECT_GT(listed, 20);
     EXPECT_EQ(g.Rows(), 4 * listed);
-    EXPECT_EQ(Cell(g, 1, 1), Season().WeekItems[static_cast<std::size_t>(newest)]);
+    EXPECT_EQ(Cell(g, 1, 1), Season().WeekItems[static_cast<std::size_t>(newest)].label);
     EXPECT_EQ(g.ColumnHeader(2).toStdString(), "OU/PL");
 
     // Choosing the opponent's row narrows to the games between the two.

@@ -43,7 +43,7 @@ inline ::testing::AssertionResult ChooseWeekText(const std::string& text)
 {
     const auto& items = Season().WeekItems;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == text)
+        if (items[i].label == text)
             return SelectWeek(static_cast<int>(i)) ? ::testing::AssertionSuccess()
                                                    : ::testing::AssertionFailure() << "cannot choose " << text;
     return ::testing::AssertionFailure() << "no week " << text;
