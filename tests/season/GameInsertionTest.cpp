@@ -5,6 +5,7 @@
 #include "GameInsertion.h"
 #include "RecordFile.h"
 #include "VbError.h"
+#include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 
