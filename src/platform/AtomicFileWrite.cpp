@@ -285,12 +285,19 @@ bool AtomicFileWrite::Commit()
     }
     committed_ = true;
     WriteStep();
+    DropKeptWritesOf(AbsoluteFile());
     if (sync_ == WriteSync::Fast)
         return true;
     // Make the rename itself durable; a failure here leaves a whole file either way.
     SyncFolder(file_);
     WriteStep();
     return true;
+}
+
+std::filesystem::path AtomicFileWrite::AbsoluteFile() const
+{
+    std::error_code ec;
+    return std::filesystem::absolute(file_, ec).lexically_normal();
 }
 
 bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
@@ -323,11 +330,15 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
     std::string before;
     if (const int error = TakeAll(old_, before); error != 0)
         return Fail(Failure::Write, error, target_);
+    struct stat held {};
+    if (::fstat(old_, &held) != 0)
+        return Fail(Failure::Write, errno, target_);
     const bool durable = sync_ == WriteSync::Durable;
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(file_, ec).lexically_normal();
+    const std::filesystem::path absolute = AbsoluteFile();
     KeptCopy kept;
-    if (const int error = kept.Keep(absolute, before, bytes, durable); error != 0)
+    if (const int error = kept.Keep(absolute, static_cast<std::uintmax_t>(held.st_dev),
+                                    static_cast<std::uintmax_t>(held.st_ino), before, bytes, durable);
+        error != 0)
         return Fail(Failure::Write, error, target_,
                     "what it held could not be kept in " + UnfinishedWritesFolder().string() + ": " +
                         ReasonOfError(error));
@@ -358,6 +369,7 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
     WriteStep();
     kept.Drop();
     WriteStep();
+    DropKeptWritesOf(absolute);
     committed_ = true;
     return true;
 }

@@ -88,6 +88,8 @@ private:
     // The temporary's bytes taken back and the temporary removed, for a write in place.
     bool TakeBackTemporary(int cause);
     bool WriteInPlace(std::string_view bytes);
+    // The file written, as the kept copies of its writes name it.
+    std::filesystem::path AbsoluteFile() const;
     std::filesystem::path target_;
     std::filesystem::path file_; // the target once symbolic links are followed
     std::filesystem::path temporary_;

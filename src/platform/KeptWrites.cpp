@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,10 +26,13 @@ namespace {
 
 // The old bytes of a file written in place, kept until the new ones are on the disk: a first
 // line that marks the file, a line of the lengths of the target's name, the old bytes and the
-// new bytes and the new bytes' fingerprint, the target's name on a line, then the old bytes.
-constexpr std::string_view KeptMark = "Vexal unfinished write\n";
+// new bytes and the target's device and inode, the target's name on a line, then the old bytes
+// and the new. A copy an earlier version made holds the new bytes' fingerprint in place of
+// the identity and no new bytes.
+constexpr std::string_view KeptMark = "Vexal unfinished write 2\n";
+constexpr std::string_view EarlierKeptMark = "Vexal unfinished write\n";
 
-// FNV-1a: tells the new bytes from a file's other contents without keeping them twice.
+// FNV-1a, as the earlier copies tell the new bytes by.
 uint64_t Fingerprint(std::string_view bytes)
 {
     uint64_t hash = 14695981039346656037ull;
@@ -44,6 +46,11 @@ uint64_t Fingerprint(std::string_view bytes)
 struct KeptWrite {
     std::filesystem::path target;
     std::string before;
+    std::string after;
+    std::uintmax_t device = 0;
+    std::uintmax_t inode = 0;
+    // An earlier version's copy: the new bytes' length and fingerprint only, and no identity.
+    bool earlier = false;
     std::uintmax_t afterLength = 0;
     uint64_t afterPrint = 0;
 };
@@ -52,18 +59,110 @@ struct KeptWrite {
 // touched then) or no such file at all.
 bool ReadKept(const std::string& text, KeptWrite& kept)
 {
-    if (text.compare(0, KeptMark.size(), KeptMark) != 0)
+    kept.earlier = text.compare(0, EarlierKeptMark.size(), EarlierKeptMark) == 0;
+    const std::size_t mark = kept.earlier ? EarlierKeptMark.size() : KeptMark.size();
+    if (!kept.earlier && text.compare(0, KeptMark.size(), KeptMark) != 0)
         return false;
-    std::istringstream numbers(text.substr(KeptMark.size(), text.find('\n', KeptMark.size()) - KeptMark.size()));
-    std::size_t nameLength = 0, beforeLength = 0;
-    numbers >> nameLength >> beforeLength >> kept.afterLength >> std::hex >> kept.afterPrint;
-    const std::size_t name = text.find('\n', KeptMark.size()) + 1;
-    if (!numbers || name == 0 || name + nameLength + 1 > text.size() || text[name + nameLength] != '\n' ||
-        text.size() - (name + nameLength + 1) != beforeLength)
+    const std::size_t end = text.find('\n', mark);
+    if (end == std::string::npos)
         return false;
+    std::istringstream numbers(text.substr(mark, end - mark));
+    std::size_t nameLength = 0, beforeLength = 0, afterLength = 0;
+    numbers >> nameLength >> beforeLength >> afterLength;
+    if (kept.earlier)
+        numbers >> std::hex >> kept.afterPrint;
+    else
+        numbers >> kept.device >> kept.inode;
+    const std::size_t name = end + 1;
+    const std::size_t afterKept = kept.earlier ? 0 : afterLength;
+    if (!numbers || name + nameLength + 1 > text.size() || text[name + nameLength] != '\n' ||
+        text.size() - (name + nameLength + 1) != beforeLength + afterKept)
+        return false;
+    kept.afterLength = afterLength;
     kept.target = text.substr(name, nameLength);
-    kept.before = text.substr(name + nameLength + 1);
+    kept.before = text.substr(name + nameLength + 1, beforeLength);
+    kept.after = text.substr(name + nameLength + 1 + beforeLength);
     return kept.target.is_absolute();
+}
+
+// Whether `now` is what writing `after` in place over `before` can leave when cut at any
+// length: the new bytes' first part over the old ones, the rest of the old ones after it, or
+// the new bytes whole.
+bool CutShape(std::string_view now, std::string_view before, std::string_view after)
+{
+    if (now == after)
+        return true;
+    std::size_t prefix = 0;
+    while (prefix < now.size() && prefix < after.size() && now[prefix] == after[prefix])
+        ++prefix;
+    if (now.size() > before.size())
+        return prefix == now.size();
+    if (now.size() < before.size())
+        return false;
+    // The old bytes from some cut on: the cut lies no earlier than where they start agreeing.
+    std::size_t same = 0;
+    while (same < now.size() && now[now.size() - 1 - same] == before[before.size() - 1 - same])
+        ++same;
+    return now.size() - same <= prefix;
+}
+
+// What a start does with a kept write.
+enum class Finding {
+    Done,         // nothing to put back: the file holds its old bytes or its new, or went since
+    Cut,          // the file is the one that was cut, holding what the cut left: put back
+    Changed,      // the file was changed since (restored, replaced, saved by another): left
+    FolderAbsent, // its folder is not there (a stick not plugged in): the copy waits
+};
+
+Finding Find(const KeptWrite& write)
+{
+    struct stat folder {}, target {};
+    if (::stat(write.target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return Finding::FolderAbsent;
+    if (::stat(write.target.c_str(), &target) != 0)
+        return errno == ENOENT ? Finding::Done : Finding::FolderAbsent;
+    std::string now;
+    if (!S_ISREG(target.st_mode) || !TakeFile(write.target, now))
+        return Finding::Changed;
+    if (now == write.before)
+        return Finding::Done;
+    if (write.earlier)
+        return now.size() == write.afterLength && Fingerprint(now) == write.afterPrint ? Finding::Done
+                                                                                       : Finding::Changed;
+    if (now == write.after)
+        return Finding::Done;
+    const bool same = static_cast<std::uintmax_t>(target.st_dev) == write.device &&
+                      static_cast<std::uintmax_t>(target.st_ino) == write.inode;
+    return same && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
+}
+
+// Each kept copy (of a file named `filename`, or every one) that no running write holds, read
+// while it is locked; `each` answers whether to remove it.
+template <class Each>
+void EachKept(const std::string& filename, const Each& each)
+{
+    std::error_code ec;
+    std::vector<std::filesystem::path> kept;
+    for (std::filesystem::directory_iterator it(UnfinishedWritesFolder(), ec), end; !ec && it != end; it.increment(ec))
+        if (filename.empty() || it->path().filename().string().rfind(filename + ".", 0) == 0)
+            kept.push_back(it->path());
+    std::sort(kept.begin(), kept.end());
+    for (const std::filesystem::path& file : kept) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked: a write another running instance is making.
+        struct stat st {};
+        std::string text;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            TakeAll(fd, text) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (each(text))
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -91,7 +190,8 @@ KeptCopy::~KeptCopy()
         ::close(descriptor_);
 }
 
-int KeptCopy::Keep(const std::filesystem::path& target, std::string_view before, std::string_view after, bool durable)
+int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
+                   std::string_view before, std::string_view after, bool durable)
 {
     const std::filesystem::path folder = UnfinishedWritesFolder();
     std::error_code ec;
@@ -101,12 +201,12 @@ int KeptCopy::Keep(const std::filesystem::path& target, std::string_view before,
         return ec ? ec.value() : errno;
     ::flock(descriptor_, LOCK_EX);
     WriteStep();
-    char print[17];
-    std::snprintf(print, sizeof print, "%016llx", static_cast<unsigned long long>(Fingerprint(after)));
     std::string text(KeptMark);
     text += std::to_string(target.string().size()) + " " + std::to_string(before.size()) + " " +
-            std::to_string(after.size()) + " " + print + "\n" + target.string() + "\n";
+            std::to_string(after.size()) + " " + std::to_string(device) + " " + std::to_string(inode) + "\n" +
+            target.string() + "\n";
     text += before;
+    text += after;
     int error = PutAll(descriptor_, text, 0, file_, true);
     if (error == 0 && durable) {
         error = SyncToDisk(descriptor_, file_);
@@ -133,51 +233,44 @@ void KeptCopy::Drop()
 
 void PutBackUnfinishedWrites()
 {
-    std::error_code ec;
-    std::vector<std::filesystem::path> kept;
-    for (std::filesystem::directory_iterator it(UnfinishedWritesFolder(), ec), end; !ec && it != end; it.increment(ec))
-        kept.push_back(it->path());
-    std::sort(kept.begin(), kept.end());
-    for (const std::filesystem::path& file : kept) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // Locked: a write another running instance is making.
-        struct stat st {};
-        std::string text;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-            TakeAll(fd, text) != 0) {
-            ::close(fd);
-            continue;
-        }
-        // Nothing to put back: the write was cut before it touched its file, or after it was
-        // done, or the file went since.
+    EachKept({}, [](const std::string& text) {
+        // A copy cut short while it was kept: its write had not touched the file.
         KeptWrite write;
-        std::string now;
-        struct stat target {};
-        const bool cut = ReadKept(text, write) && ::stat(write.target.c_str(), &target) == 0 &&
-                         S_ISREG(target.st_mode) &&
-                         (!TakeFile(write.target, now) ||
-                          (now != write.before &&
-                           (now.size() != write.afterLength || Fingerprint(now) != write.afterPrint)));
-        if (cut) {
-            std::string reason;
-            if (!WriteFileAtomically(write.target, write.before, reason)) {
-                MsgBox(WriteFailure(write.target, reason) +
-                           " It was being saved when the program last stopped, and the save was cut short; "
-                           "the program puts it back as it was before that save at its next start.",
-                       vbExclamation);
-                ::close(fd);
-                continue;
-            }
+        if (!ReadKept(text, write))
+            return true;
+        switch (Find(write)) {
+        case Finding::Done: return true;
+        case Finding::FolderAbsent: return false;
+        case Finding::Changed:
             MsgBox(write.target.string() +
-                       " was being saved when the program last stopped, and the save was cut short. It is put "
-                       "back as it was before that save.",
+                       " was being saved when the program last stopped, and the save did not finish. The file has "
+                       "been changed since, so it is left as it stands.",
                    vbExclamation);
+            return true;
+        case Finding::Cut: break;
         }
-        ::unlink(file.c_str());
-        ::close(fd);
-    }
+        std::string reason;
+        if (!WriteFileAtomically(write.target, write.before, reason)) {
+            MsgBox(WriteFailure(write.target, reason) +
+                       " It was being saved when the program last stopped, and the save was cut short; "
+                       "the program puts it back as it was before that save at its next start.",
+                   vbExclamation);
+            return false;
+        }
+        MsgBox(write.target.string() +
+                   " was being saved when the program last stopped, and the save was cut short. It is put "
+                   "back as it was before that save.",
+               vbExclamation);
+        return true;
+    });
+}
+
+void DropKeptWritesOf(const std::filesystem::path& target)
+{
+    EachKept(target.filename().string(), [&](const std::string& text) {
+        KeptWrite write;
+        return ReadKept(text, write) && write.target == target;
+    });
 }
 
 } // namespace vexal

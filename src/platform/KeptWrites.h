@@ -1,6 +1,7 @@
 #pragma once
 // The old bytes of files written in place, kept in the user's own folder until the new bytes
 // are on the disk, and put back at the next start where a write was cut short.
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -11,11 +12,17 @@ namespace vexal {
 // ~/.config/Vexal).
 std::filesystem::path UnfinishedWritesFolder();
 // At the start, before any file is read: every file whose write in place was cut short (the
-// program was killed, the power failed) and that holds neither its old bytes nor the new is
+// program was killed, the power failed) and that is still the file that was cut (its device
+// and inode), holding what the cut can leave (the new bytes' first part over the old ones), is
 // put back as it was before that write, and named once in a message. One that cannot be put
-// back is named with the cause and where its old bytes are kept, and tried again next time.
+// back is named with the cause and tried again next time. A file changed since by anyone (a
+// backup restored, another's save) is left as it stands and named once; the copy of a file
+// whose folder is not there (a stick not plugged in) waits for a start that finds the folder.
 // A write another running instance is making is left to it.
 void PutBackUnfinishedWrites();
+// A write of `target` (an absolute path) finished: the copies earlier writes of it left are
+// out of date, and go.
+void DropKeptWritesOf(const std::filesystem::path& target);
 
 // The kept copy of one write in place, locked while the write goes on (a start of another
 // instance leaves it to the write). A copy neither dropped nor kept on (the object goes with
@@ -27,9 +34,10 @@ public:
     KeptCopy(const KeptCopy&) = delete;
     KeptCopy& operator=(const KeptCopy&) = delete;
 
-    // Keeps the old bytes of `target` (an absolute path), about to be written in place with
-    // `after`: 0, or the system's error with nothing made.
-    int Keep(const std::filesystem::path& target, std::string_view before, std::string_view after, bool durable);
+    // Keeps the old bytes of `target` (an absolute path, the file of that device and inode),
+    // about to be written in place with `after`: 0, or the system's error with nothing made.
+    int Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
+             std::string_view before, std::string_view after, bool durable);
     // The write is done, or its file was put back: the copy goes.
     void Drop();
 
