@@ -76,6 +76,7 @@ AtomicFileWrite::~AtomicFileWrite()
         std::error_code ec;
         std::filesystem::remove(temporary_, ec);
     }
+    Release();
 }
 
 bool AtomicFileWrite::Fail(Failure step, int errorNumber, const std::filesystem::path& file, std::string reason)
@@ -96,6 +97,7 @@ bool AtomicFileWrite::Abandon(int errorNumber)
     if (temporaryMade_)
         std::filesystem::remove(temporary_, ec);
     temporaryMade_ = false;
+    Release();
     return Fail(Failure::Write, errorNumber, target_);
 }
 
@@ -167,6 +169,12 @@ bool AtomicFileWrite::Open()
         permissions_ = like.st_mode & 0777;
         group_ = like.st_gid;
     }
+    // What earlier writes of the file that were killed left under this writer's names goes
+    // first (not for the files made by the thousand, which can be made again).
+    if (sync_ == WriteSync::Durable) {
+        const std::string made = name.filename().string();
+        RemoveLeftovers(name.parent_path(), [&made](const std::string& file) { return MadeOf(file, made); });
+    }
     // Made with the old file's permission bits (as the process's mask lets them): a file its
     // owner keeps private is never readable by others, not even while it is written.
     errno = 0;
@@ -183,6 +191,8 @@ bool AtomicFileWrite::Open()
         return Fail(Failure::Open, error, target_);
     }
     temporaryMade_ = true;
+    // Held until it is renamed or removed, after the descriptor closes.
+    held_ = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
     WriteStep();
     return true;
 }
@@ -252,6 +262,7 @@ bool AtomicFileWrite::TakeBackTemporary(int cause)
     std::error_code ec;
     std::filesystem::remove(temporary_, ec);
     temporaryMade_ = false;
+    Release();
     if (taken != 0)
         return Fail(Failure::Write, taken, target_);
     inPlace_ = true;
@@ -284,6 +295,7 @@ bool AtomicFileWrite::Commit()
         return Fail(Failure::Rename, error, target_);
     }
     committed_ = true;
+    Release();
     WriteStep();
     DropKeptWritesOf(AbsoluteFile());
     if (sync_ == WriteSync::Fast)
@@ -292,6 +304,13 @@ bool AtomicFileWrite::Commit()
     SyncFolder(file_);
     WriteStep();
     return true;
+}
+
+void AtomicFileWrite::Release()
+{
+    if (held_ >= 0)
+        ::close(held_);
+    held_ = -1;
 }
 
 std::filesystem::path AtomicFileWrite::AbsoluteFile() const

@@ -88,6 +88,8 @@ private:
     // The temporary's bytes taken back and the temporary removed, for a write in place.
     bool TakeBackTemporary(int cause);
     bool WriteInPlace(std::string_view bytes);
+    // Lets go of the temporary (renamed or removed), which a write that goes on holds.
+    void Release();
     // The file written, as the kept copies of its writes name it.
     std::filesystem::path AbsoluteFile() const;
     std::filesystem::path target_;
@@ -101,6 +103,7 @@ private:
     bool temporaryMade_ = false;
     bool committed_ = false;
     int descriptor_ = -1;        // the temporary file while it is written
+    int held_ = -1;              // the temporary's lock, held until it is renamed or removed
     // The file replaced, as its owner set it, kept open from Open on (so that what is written
     // in place, and what a rename replaces, is the file that was looked at); none when nothing
     // is there yet.

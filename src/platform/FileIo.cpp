@@ -3,11 +3,13 @@
 #include "WriteHooks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,11 +119,59 @@ int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem:
             letters += Letters[r % (sizeof Letters - 1)];
         file = name.parent_path() / (before + "." + letters + after);
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
             return fd;
+        if (fd < 0)
+            continue;
+        // Held from now on, so that nothing takes it for a killed write's leftover; one removed
+        // as such before the lock was taken is made again.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat made {}, named {};
+        if (::fstat(fd, &made) == 0 && ::lstat(file.c_str(), &named) == 0 && made.st_dev == named.st_dev &&
+            made.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
+}
+
+bool MadeOf(const std::string& file, const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const bool extension = dot != std::string::npos && dot > 0;
+    const std::string_view before = std::string_view(name).substr(0, extension ? dot : name.size());
+    const std::string_view after = extension ? std::string_view(name).substr(dot) : std::string_view();
+    if (file.size() != before.size() + 7 + after.size() || file.compare(0, before.size(), before) != 0 ||
+        file.compare(file.size() - after.size(), after.size(), after) != 0 || file[before.size()] != '.')
+        return false;
+    for (std::size_t i = before.size() + 1; i < before.size() + 7; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(file[i])))
+            return false;
+    return true;
+}
+
+int RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& leftover)
+{
+    std::error_code ec;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path file = it->path();
+        if (!leftover(file.filename().string()))
+            continue;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A write that goes on holds its file; one whose lock cannot be tried is left alone.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(file.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 } // namespace fileio

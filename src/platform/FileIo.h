@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,14 @@ int TakeAll(int descriptor, std::string& bytes);
 bool TakeFile(const std::filesystem::path& path, std::string& bytes);
 // Makes a new file of this process's own, named after `name` with six random letters before
 // its last extension, never opening anything that stands under a name already: the descriptor,
-// open to read and write, and `file`; or -1 with errno.
+// open to read and write and locked (flock) for as long as it or a copy of it is open, and
+// `file`; or -1 with errno.
 int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file);
+// Whether `file` (a name in a folder) is one MakeOwnFile makes of `name` (a name too).
+bool MadeOf(const std::string& file, const std::string& name);
+// Removes from `folder` every file whose name `leftover` accepts and that no running write
+// holds (what a write that was killed left), and answers how many went.
+int RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& leftover);
 
 } // namespace fileio
 

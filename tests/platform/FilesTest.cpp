@@ -28,6 +28,7 @@ using namespace vexal;
 using vexal::test::PermissionOverrideDropped;
 using vexal::test::ReadFile;
 using vexal::test::TempFolder;
+using vexal::test::WriteLeftovers;
 
 namespace {
 
@@ -250,7 +251,7 @@ TEST(WriteFileAtomically, AFolderInTheWayIsLeftAlone)
     folder.Write("target/inside.txt", "keep");
     EXPECT_FALSE(WriteFileAtomically(folder / "target", "new"));
     EXPECT_EQ(folder.Read("target/inside.txt"), "keep");
-    EXPECT_FALSE(std::filesystem::exists(folder / "target.tmp~"));
+    EXPECT_TRUE(WriteLeftovers(folder.Path()).empty());
 }
 
 TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileWhole)
@@ -506,6 +507,7 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
             } else if (then == Then::LaterSave) {
                 ASSERT_TRUE(WriteFileAtomically(folder / "shared/a.txt", "later"));
                 expected = "later";
+                EXPECT_EQ(WriteLeftovers(folder / "shared"), std::vector<std::string>{}) << "the next write removes them";
             } else if (then == Then::StartWithoutFolder) {
                 std::filesystem::rename(folder / "shared", folder / "away");
                 PutBackUnfinishedWrites();
@@ -560,7 +562,7 @@ TEST(WriteFileAtomically, ADiskFailingPartWayLeavesTheOldFileWhole)
         }
         EXPECT_EQ(reason, "the disk is full");
         EXPECT_EQ(folder.Read("a.txt"), "old contents");
-        EXPECT_FALSE(std::filesystem::exists(folder / "a.txt.tmp~"));
+        EXPECT_TRUE(WriteLeftovers(folder.Path()).empty());
         EXPECT_EQ(folder.Read("b.txt"), replacement);
     }
     // With the fault gone the same write goes through.
@@ -585,7 +587,7 @@ TEST(WriteFault, AFailedWaitForTheDiskIsReportedByEveryWriter)
         EXPECT_FALSE(WriteFileAtomically(folder / "a.txt", "new", reason));
         EXPECT_EQ(reason, ReasonOfError(EIO));
         EXPECT_EQ(folder.Read("a.txt"), "old contents");
-        EXPECT_FALSE(std::filesystem::exists(folder / "a.txt.tmp~"));
+        EXPECT_TRUE(WriteLeftovers(folder.Path()).empty());
 
         EXPECT_EQ(ErrorOf([&] {
                       RecordFile file(folder / "data.bin", 4, RecordFile::Mode::ReadWrite, FileKind::Season);
