@@ -6,6 +6,7 @@
 #include "WriteHooks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -165,6 +166,117 @@ void EachKept(const std::string& filename, const Each& each)
     }
 }
 
+
+// Makes a kept file of this process's own in the user's folder, named after `name`, locked,
+// holding what `text` gives: 0 with `file` and `descriptor` open, or the system's error with
+// nothing made.
+template <class Text>
+int KeepText(const std::string& name, bool durable, std::filesystem::path& file, int& descriptor, const Text& text)
+{
+    const std::filesystem::path folder = UnfinishedWritesFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    descriptor = MakeOwnFile(folder / name, 0600, file);
+    if (descriptor < 0)
+        return ec ? ec.value() : errno;
+    WriteStep();
+    int error = PutAll(descriptor, text(), 0, file, true);
+    if (error == 0 && durable) {
+        error = SyncToDisk(descriptor, file);
+        SyncFolder(file);
+    }
+    if (error != 0) {
+        ::unlink(file.c_str());
+        ::close(descriptor);
+        descriptor = -1;
+        return error;
+    }
+    WriteStep();
+    return 0;
+}
+
+// A change of several files kept by KeptChange: the first file's new bytes by their length and
+// fingerprint, then each other file's old and new bytes. Marked, then a line of the first
+// file's name length, new length and fingerprint and the count of the others, its name on a
+// line; for each other a line of its name length, old length and new length, its name on a
+// line, its old bytes and its new.
+constexpr std::string_view ChangeMark = "Vexal unfinished change\n";
+
+struct KeptPart {
+    std::filesystem::path file;
+    std::string before, after;
+};
+
+struct KeptChangeRead {
+    std::filesystem::path first;
+    std::uintmax_t firstLength = 0;
+    uint64_t firstPrint = 0;
+    std::vector<KeptPart> rest;
+};
+
+bool ReadChange(const std::string& text, KeptChangeRead& change)
+{
+    if (text.compare(0, ChangeMark.size(), ChangeMark) != 0)
+        return false;
+    std::size_t at = ChangeMark.size();
+    // One line of numbers, then a name of the first number's length on a line of its own.
+    const auto numbersAndName = [&](std::istringstream& numbers, std::string& name) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        numbers.str(text.substr(at, end - at));
+        std::size_t length = 0;
+        numbers >> length;
+        if (!numbers || end + 1 + length + 1 > text.size() || text[end + 1 + length] != '\n')
+            return false;
+        name = text.substr(end + 1, length);
+        at = end + 1 + length + 1;
+        return true;
+    };
+    std::istringstream head;
+    std::string name;
+    std::size_t count = 0;
+    if (!numbersAndName(head, name) || !(head >> change.firstLength >> std::hex >> change.firstPrint >> std::dec >> count))
+        return false;
+    change.first = name;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::istringstream numbers;
+        std::size_t before = 0, after = 0;
+        if (!numbersAndName(numbers, name) || !(numbers >> before >> after) || text.size() - at < before + after)
+            return false;
+        change.rest.push_back({name, text.substr(at, before), text.substr(at + before, after)});
+        at += before + after;
+    }
+    return at == text.size() && change.first.is_absolute();
+}
+
+// At the start: a change cut short after its first file took it is finished in each other file
+// that still holds its old bytes; one whose first file did not take it (or was changed since)
+// leaves the others as they are. False to keep it: the first file's folder is not there.
+bool FinishChange(const KeptChangeRead& change)
+{
+    struct stat folder {};
+    if (::stat(change.first.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return false;
+    std::string now;
+    if (!TakeFile(change.first, now) || now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
+        return true;
+    for (const KeptPart& part : change.rest) {
+        if (!TakeFile(part.file, now) || now != part.before)
+            continue;
+        std::string reason;
+        if (!WriteFileAtomically(part.file, part.after, reason)) {
+            MsgBox(WriteFailure(part.file, reason) + " It no longer pairs with " + change.first.string() + ".",
+                   vbExclamation);
+            continue;
+        }
+        MsgBox(part.file.string() + " was being changed with " + change.first.string() +
+                   " when the program last stopped. The change is finished, so that the two pair.",
+               vbExclamation);
+    }
+    return true;
+}
+
 } // namespace
 
 std::filesystem::path UnfinishedWritesFolder()
@@ -193,33 +305,15 @@ KeptCopy::~KeptCopy()
 int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
                    std::string_view before, std::string_view after, bool durable)
 {
-    const std::filesystem::path folder = UnfinishedWritesFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    descriptor_ = MakeOwnFile(folder / (target.filename().string() + ".was"), 0600, file_);
-    if (descriptor_ < 0)
-        return ec ? ec.value() : errno;
-    ::flock(descriptor_, LOCK_EX);
-    WriteStep();
-    std::string text(KeptMark);
-    text += std::to_string(target.string().size()) + " " + std::to_string(before.size()) + " " +
-            std::to_string(after.size()) + " " + std::to_string(device) + " " + std::to_string(inode) + "\n" +
-            target.string() + "\n";
-    text += before;
-    text += after;
-    int error = PutAll(descriptor_, text, 0, file_, true);
-    if (error == 0 && durable) {
-        error = SyncToDisk(descriptor_, file_);
-        SyncFolder(file_);
-    }
-    if (error != 0) {
-        ::unlink(file_.c_str());
-        ::close(descriptor_);
-        descriptor_ = -1;
-        return error;
-    }
-    WriteStep();
-    return 0;
+    return KeepText(target.filename().string() + ".was", durable, file_, descriptor_, [&] {
+        std::string text(KeptMark);
+        text += std::to_string(target.string().size()) + " " + std::to_string(before.size()) + " " +
+                std::to_string(after.size()) + " " + std::to_string(device) + " " + std::to_string(inode) + "\n" +
+                target.string() + "\n";
+        text += before;
+        text += after;
+        return text;
+    });
 }
 
 void KeptCopy::Drop()
@@ -231,9 +325,46 @@ void KeptCopy::Drop()
     descriptor_ = -1;
 }
 
+KeptChange::~KeptChange()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
+                     bool durable)
+{
+    return KeepText(first.filename().string() + ".change", durable, file_, descriptor_, [&] {
+        char print[17];
+        std::snprintf(print, sizeof print, "%016llx", static_cast<unsigned long long>(Fingerprint(firstAfter)));
+        std::string text(ChangeMark);
+        text += std::to_string(first.string().size()) + " " + std::to_string(firstAfter.size()) + " " + print + " " +
+                std::to_string(rest.size()) + "\n" + first.string() + "\n";
+        for (const Part& part : rest) {
+            text += std::to_string(part.file.string().size()) + " " + std::to_string(part.before.size()) + " " +
+                    std::to_string(part.after.size()) + "\n" + part.file.string() + "\n";
+            text += part.before;
+            text += part.after;
+        }
+        return text;
+    });
+}
+
+void KeptChange::Drop()
+{
+    if (descriptor_ < 0)
+        return;
+    ::unlink(file_.c_str());
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
+
 void PutBackUnfinishedWrites()
 {
     EachKept({}, [](const std::string& text) {
+        // Changes of several files come after: each of their files is first as its own write left it.
+        if (text.compare(0, ChangeMark.size(), ChangeMark) == 0)
+            return false;
         // A copy cut short while it was kept: its write had not touched the file.
         KeptWrite write;
         if (!ReadKept(text, write))
@@ -262,6 +393,13 @@ void PutBackUnfinishedWrites()
                    "back as it was before that save.",
                vbExclamation);
         return true;
+    });
+    EachKept({}, [](const std::string& text) {
+        // The writes of one file were seen to above; what stands of them now waits for its folder.
+        if (text.compare(0, ChangeMark.size(), ChangeMark) != 0)
+            return false;
+        KeptChangeRead change;
+        return !ReadChange(text, change) || FinishChange(change);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace vexal {
 
@@ -39,6 +40,35 @@ public:
     int Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
              std::string_view before, std::string_view after, bool durable);
     // The write is done, or its file was put back: the copy goes.
+    void Drop();
+
+private:
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+};
+
+// A change of several files that stand together (a season file and its line files), kept while
+// it is made: the first file's new bytes (by their fingerprint) and each other file's old and
+// new bytes. Kept before the first file takes its change and dropped once every file has
+// taken it; a start that finds it (the change was cut short) finishes it in each other file
+// that still holds its old bytes where the first file holds its new ones, and leaves the
+// other files as they are where it does not. A change neither dropped nor finished (the object
+// goes) is left for the next start.
+class KeptChange {
+public:
+    struct Part {
+        std::filesystem::path file; // absolute
+        std::string_view before;
+        std::string_view after;
+    };
+    KeptChange() = default;
+    ~KeptChange();
+    KeptChange(const KeptChange&) = delete;
+    KeptChange& operator=(const KeptChange&) = delete;
+
+    // 0, or the system's error with nothing kept. `first` is absolute.
+    int Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
+             bool durable);
     void Drop();
 
 private:
