@@ -48,7 +48,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& b
 // last extension ("~temp.tmp" gives "~temp.<six letters>.tmp"). Nothing already standing under
 // such a name is written through or taken over. A file made in pieces (a download, a log kept
 // while a run goes on) is Open'ed, given its pieces with Append, then committed. A temporary not
-// committed is removed when the object goes.
+// committed is removed when the object goes. The temporary is held (flock) until it is renamed
+// or removed; what killed writes of the file left under the same names and no running write
+// holds is removed before a durable write makes its own.
 class AtomicFileWrite {
 public:
     enum class Failure { None, Open, Write, Rename };
