@@ -6,6 +6,7 @@
 #include "ExceptionFilter.h"
 #include "FormulaTestWindow.h"
 #include "FormulaWindows.h"
+#include "GameInsertion.h"
 #include "GameRecord.h"
 #include "Host.h"
 #include "InternetWindows.h"
@@ -159,6 +160,7 @@ void CheckProgramFolder()
         MsgBox(problem, vbExclamation);
         return;
     }
+    RemoveWriteLeftovers(folder);
     // Said once at the start: the year list and every load leave them out.
     if (const std::string notTaken = SeasonFilesNotTaken(folder); !notTaken.empty())
         MsgBox(notTaken, vbExclamation);

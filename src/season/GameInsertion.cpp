@@ -1,6 +1,8 @@
 #include "GameInsertion.h"
 
 #include "FileChecks.h"
+#include "FileIo.h"
+#include "KeptWrites.h"
 #include "LineRecord.h"
 #include "Host.h"
 #include "MsgBox.h"
@@ -52,7 +54,8 @@ void AppendBlank(std::vector<uint8_t>& out, const uint8_t* from)
 // stops the rewrite unless it answers Done.
 Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNumber, Rewrite how,
                             const GameRecord* inserted = nullptr,
-                            const std::function<Rewritten(const RecordBytes&)>& check = {})
+                            const std::function<Rewritten(const RecordBytes&)>& check = {},
+                            LineFilesFollow* lines = nullptr)
 {
     // Only a path with nothing at it is "not found"; a file that is there but cannot be read is
     // an error naming it and the cause, and is never rewritten.
@@ -70,6 +73,8 @@ Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNum
             return found;
     const int32_t count = file.Count();
 
+    // The work copy an earlier version left under its one fixed name; what a killed rewrite
+    // left under this one's names goes when the write makes its own.
     const std::filesystem::path work = WorkCopyPath();
     std::error_code ec;
     if (std::filesystem::exists(work, ec))
@@ -113,6 +118,8 @@ Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNum
     backupWrite.MadeLike(path);
     WriteWhole(backupWrite, file.Bytes());
     Commit(backupWrite);
+    if (lines)
+        lines->KeepChange(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
     Commit(replacement);
     return Rewritten::Done;
 }
@@ -171,6 +178,21 @@ std::filesystem::path BackupPath(const std::filesystem::path& seasonFile)
     return backup;
 }
 
+void RemoveWriteLeftovers(const std::filesystem::path& folder)
+{
+    // A name made of `name` with its six letters and the extension `extension` after them.
+    const auto madeOf = [](const std::string& file, std::string_view extension) {
+        const std::size_t made = 7 + extension.size();
+        return file.size() > made && file.compare(file.size() - extension.size(), extension.size(), extension) == 0 &&
+               fileio::MadeOf(file, file.substr(0, file.size() - made) + std::string(extension));
+    };
+    const std::string work = WorkCopyPath().filename().string();
+    fileio::RemoveLeftovers(folder, [&](const std::string& file) {
+        return madeOf(file, ".tmp~") || fileio::MadeOf(file, work) ||
+               (madeOf(file, ".new") && file.size() > 15 && file.compare(file.size() - 15, 4, ".old") == 0);
+    });
+}
+
 bool ReplaceFile(const std::filesystem::path& path, int32_t recordNumber, bool insert)
 {
     return RewriteSeasonFile(path, recordNumber, insert ? Rewrite::InsertAfter : Rewrite::Drop) == Rewritten::Done;
@@ -188,7 +210,7 @@ bool InsertGameRecord(const std::filesystem::path& path, int32_t recordNumber, c
 }
 
 Rewritten InsertNewGame(const std::filesystem::path& path, int32_t recordNumber, const GameKey* after,
-                        const GameRecord& game)
+                        const GameRecord& game, LineFilesFollow* lines)
 {
     const GameKey key = GameKey::Of(game);
     return RewriteSeasonFile(path, recordNumber, recordNumber > 0 ? Rewrite::InsertAfter : Rewrite::InsertFirst, &game,
@@ -199,14 +221,17 @@ Rewritten InsertNewGame(const std::filesystem::path& path, int32_t recordNumber,
                                  if (after && !Holds(file, recordNumber, *after))
                                      return Rewritten::Moved;
                                  return Rewritten::Done;
-                             });
+                             },
+                             lines);
 }
 
-Rewritten RemoveGame(const std::filesystem::path& path, int32_t recordNumber, const GameKey& key)
+Rewritten RemoveGame(const std::filesystem::path& path, int32_t recordNumber, const GameKey& key,
+                     LineFilesFollow* lines)
 {
-    return RewriteSeasonFile(path, recordNumber, Rewrite::Drop, nullptr, [&](const RecordBytes& file) {
-        return Holds(file, recordNumber, key) ? Rewritten::Done : Rewritten::Moved;
-    });
+    return RewriteSeasonFile(
+        path, recordNumber, Rewrite::Drop, nullptr,
+        [&](const RecordBytes& file) { return Holds(file, recordNumber, key) ? Rewritten::Done : Rewritten::Moved; },
+        lines);
 }
 
 void InsertGameRow(std::vector<int16_t>& SeasonGames, const GameRecord& record, int32_t first, int32_t last, int16_t size)
@@ -247,6 +272,7 @@ struct LineFilesFollow::Rewrite {
     std::filesystem::path file;
     int32_t from;            // the first record the change moves
     AtomicFileWrite write;
+    std::string before, after; // what the file held when it was read, and what it becomes
 };
 
 LineFilesFollow::LineFilesFollow() = default;
@@ -274,12 +300,14 @@ LineFilesFollow::Rewrites Prepare(const std::filesystem::path& folder, int year,
         if (!ReadWholeFile(file, bytes, problem, FileKind::Line) ||
             !LineFileDamage(bytes.data(), bytes.size(), year).empty())
             continue;
+        const std::vector<uint8_t> was = bytes;
         const std::optional<LineChange> changed = change(RecordBytes(std::move(bytes), LineRecord::Size));
         if (!changed)
             continue;
         auto rewrite = std::make_unique<LineFilesFollow::Rewrite>(file, changed->from);
-        if (!rewrite->write.Write(
-                std::string_view(reinterpret_cast<const char*>(changed->bytes.data()), changed->bytes.size())))
+        rewrite->before.assign(reinterpret_cast<const char*>(was.data()), was.size());
+        rewrite->after.assign(reinterpret_cast<const char*>(changed->bytes.data()), changed->bytes.size());
+        if (!rewrite->write.Write(rewrite->after))
             throw rewrite->write.Error();
         rewrites.push_back(std::move(rewrite));
     }
@@ -358,6 +386,24 @@ std::vector<std::string> LineFilesFollowTeams(const std::filesystem::path& folde
     return failures;
 }
 
+void LineFilesFollow::KeepChange(const std::filesystem::path& seasonFile, std::string_view newBytes)
+{
+    if (rewrites_.empty())
+        return;
+    std::error_code ec;
+    std::vector<KeptChange::Part> parts;
+    std::vector<std::filesystem::path> files;
+    files.reserve(rewrites_.size());
+    for (const auto& r : rewrites_) {
+        files.push_back(std::filesystem::absolute(r->file, ec).lexically_normal());
+        parts.push_back({files.back(), r->before, r->after});
+    }
+    // Where the change cannot be kept, the files are changed as before: a cut then leaves the
+    // line files to be paired again as any unpaired one is.
+    kept_ = std::make_unique<KeptChange>();
+    (void)kept_->Keep(std::filesystem::absolute(seasonFile, ec).lexically_normal(), newBytes, parts, true);
+}
+
 std::vector<std::string> LineFilesFollow::Commit()
 {
     std::vector<std::string> failures;
@@ -367,6 +413,9 @@ std::vector<std::string> LineFilesFollow::Commit()
                                std::to_string(r->from) +
                                " on; the season file's lines are used for the games it does not pair.");
     rewrites_.clear();
+    if (kept_)
+        kept_->Drop();
+    kept_.reset();
     return failures;
 }
 

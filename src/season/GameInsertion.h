@@ -9,9 +9,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexal {
+
+class KeptChange;
+class LineFilesFollow;
 
 // Rewrites a season file with a blank record inserted right after record `recordNumber`
 // (insert True; the blank takes that record's year, week and date, every other field 0) or
@@ -37,15 +41,22 @@ enum class Rewritten {
 };
 // InsertGameRecord, only when the file as read for the rewrite holds no game of `game`'s season,
 // week and teams, and (with `after`) record `recordNumber` still holds the game `after` names.
+// With `lines`, the season's line files take the same change together with it.
 Rewritten InsertNewGame(const std::filesystem::path& path, int32_t recordNumber, const GameKey* after,
-                        const GameRecord& game);
+                        const GameRecord& game, LineFilesFollow* lines = nullptr);
 // ReplaceFile's removal of record `recordNumber`, only while it holds the game `key` names.
-Rewritten RemoveGame(const std::filesystem::path& path, int32_t recordNumber, const GameKey& key);
+Rewritten RemoveGame(const std::filesystem::path& path, int32_t recordNumber, const GameKey& key,
+                     LineFilesFollow* lines = nullptr);
 
 // The work copy: "~temp.tmp" in the program folder.
 std::filesystem::path WorkCopyPath();
 // "<season file>.old"
 std::filesystem::path BackupPath(const std::filesystem::path& seasonFile);
+// At the start: what writes that were killed left in the program folder under the writers'
+// names (a file's temporary "<file>.<six letters>.tmp~", the rewrite's work copy
+// "~temp.<six letters>.tmp" and new backup "<season file>.old.<six letters>.new") goes, where
+// no running write holds it.
+void RemoveWriteLeftovers(const std::filesystem::path& folder);
 
 // The same insertion or removal in every line file of a season, so that each keeps one record
 // per season record under the same numbers. Each line file is written whole beside itself
@@ -72,12 +83,16 @@ public:
     // Puts each line file written in its place. What could not be, one message a file: the file,
     // the cause, and that it no longer pairs with the season file from the change on.
     std::vector<std::string> Commit();
+    // Before the season file takes its new bytes: the change of the season file and its line
+    // files is kept until Commit, so that a start after a cut finds the old pair or the new.
+    void KeepChange(const std::filesystem::path& seasonFile, std::string_view newBytes);
 
     struct Rewrite;
     using Rewrites = std::vector<std::unique_ptr<Rewrite>>;
 
 private:
     Rewrites rewrites_;
+    std::unique_ptr<KeptChange> kept_;
 };
 
 // The teams of the game `was` names changed in record `record` of its season file: the same

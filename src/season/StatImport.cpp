@@ -269,7 +269,7 @@ Outcome InsertGame(const StatRecord& stat, ImportState& st, const std::filesyste
     if (file.Count() > 0)
         lines = LineFilesFollow::Insertion(ProgramFolder(), game.Year, after, after > 0 ? &afterKey : nullptr,
                                            GameKey::Of(game));
-    const Rewritten inserted = InsertNewGame(path, after, after > 0 ? &afterKey : nullptr, game);
+    const Rewritten inserted = InsertNewGame(path, after, after > 0 ? &afterKey : nullptr, game, &lines);
     if (inserted == Rewritten::Missing)
         return Outcome::NotFound;
     if (inserted != Rewritten::Done)
@@ -398,7 +398,7 @@ Outcome UpdateGame(const StatRecord& stat, ImportState& st, const std::filesyste
             stat.Action == ActionRemove) {
             st.CloseSeasonFile();
             LineFilesFollow lines = LineFilesFollow::Removal(ProgramFolder(), game.Year, c, GameKey::Of(candidate));
-            const Rewritten removed = RemoveGame(path, c, GameKey::Of(candidate));
+            const Rewritten removed = RemoveGame(path, c, GameKey::Of(candidate), &lines);
             if (removed == Rewritten::Missing)
                 return Outcome::NotFound;
             if (removed != Rewritten::Done)

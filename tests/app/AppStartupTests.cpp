@@ -31,6 +31,7 @@
 #include "VexalApp.h"
 #include "WeekRange.h"
 #include "Windows.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +52,9 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vexal::test {
 namespace {
@@ -350,6 +354,16 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
                              "future/+202.nfl", "future/2025.nfl.old"})
         root.Write(name, record);
     std::filesystem::create_directories(root / "future/2026.nfl");
+    // What killed writes left goes at the start; a write that goes on (it holds its file) and
+    // names no writer makes stay.
+    const char* leftovers[] = {"2023.nfl.AbCd12.tmp~", "~temp.Xy12ab.tmp", "2023.nfl.old.Q1w2e3.new"};
+    for (const char* name : leftovers)
+        root.Write(std::string("seasons/") + name, "left");
+    const char* kept[] = {"Vexal.ini.zz12ab.tmp~", "2023.nfl.tmp~", "notes.Xy12ab.txt", "2023.nfl.Q1w2e3.new"};
+    for (const char* name : kept)
+        root.Write(std::string("seasons/") + name, "kept");
+    const int held = ::open((root / "seasons" / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     struct Case {
         const char* folder;
         std::string message;   // the one message at the start; empty: none
@@ -397,6 +411,11 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
     }
     EXPECT_FALSE(std::filesystem::exists(root / "missing"));
     EXPECT_EQ(root.Read("seasons/default.fla"), ReadFile(SourceFile("src/season/default.fla")));
+    ::close(held);
+    for (const char* name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(root / "seasons" / name)) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(root.Read(std::string("seasons/") + name), "kept");
 
     // A formula of the user's is kept.
     root.Write("seasons/default.fla", "1,2,3\r\n");

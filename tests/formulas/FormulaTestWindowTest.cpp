@@ -29,6 +29,7 @@
 #include "WaitFor.h"
 #include "WeekRange.h"
 #include "Windows.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -999,7 +1000,7 @@ TEST_F(FormulaTestWindowTest, AFileThatCannotBeWrittenIsNamedWithItsCauseAndTheO
         EXPECT_EQ(messages.shown.back().text, c.before + file.string() + " could not be written: " + cause + ".");
         EXPECT_EQ(messages.shown.back().title, c.title);
         EXPECT_EQ(ReadAll(file), "the old file");
-        EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp~"));
+        EXPECT_TRUE(WriteLeftovers(file.parent_path()).empty());
         EXPECT_TRUE(viewed.empty()) << "a document that was not written is not shown";
     }
 }

@@ -1,12 +1,14 @@
 // Record files, whole-file writes, Vexal.ini profile strings and Windows-1252 text.
 #include "FileChecks.h"
 #include "IniFile.h"
+#include "KeptWrites.h"
 #include "MsgBox.h"
 #include "PermissionOverride.h"
 #include "RecordFile.h"
 #include "TempFolder.h"
 #include "VbError.h"
 #include "Win1252.h"
+#include "WriteTestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@ using namespace vexal;
 using vexal::test::PermissionOverrideDropped;
 using vexal::test::ReadFile;
 using vexal::test::TempFolder;
+using vexal::test::WriteLeftovers;
 
 namespace {
 
@@ -249,7 +252,7 @@ TEST(WriteFileAtomically, AFolderInTheWayIsLeftAlone)
     folder.Write("target/inside.txt", "keep");
     EXPECT_FALSE(WriteFileAtomically(folder / "target", "new"));
     EXPECT_EQ(folder.Read("target/inside.txt"), "keep");
-    EXPECT_FALSE(std::filesystem::exists(folder / "target.tmp~"));
+    EXPECT_TRUE(WriteLeftovers(folder.Path()).empty());
 }
 
 TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileWhole)
@@ -472,32 +475,69 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
 }
 
 // A write killed at any of its steps leaves the old file or the new one; a write in place
-// killed half way leaves one the next start names once and puts back as it was.
+// killed half way leaves one the next start names once and puts back as it was. What the user
+// does before that start counts: a file changed since (a backup restored, another program's
+// save in place, a later save) is left as it stands, and a start that finds no folder (a stick
+// not plugged in) keeps the old bytes for the start that finds it.
 TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheStartPutsBack)
 {
+    enum class Then { Nothing, Restore, OthersSaveInPlace, LaterSave, StartWithoutFolder };
     const std::string before = "old contents, longer than what follows\r\n";
+    for (const Then then : {Then::Nothing, Then::Restore, Then::OthersSaveInPlace, Then::LaterSave,
+                            Then::StartWithoutFolder})
     for (const auto& [inPlace, after] :
          {std::pair{false, std::string("new")}, std::pair{true, std::string("new")}, std::pair{true, "new " + before}}) {
         int cut = 0, step = 1;
         for (int ended = 1; ended != 0; ++step) {
-            SCOPED_TRACE(std::to_string(inPlace) + after + std::to_string(step));
+            SCOPED_TRACE(std::to_string(static_cast<int>(then)) + std::to_string(inPlace) + after + std::to_string(step));
             ASSERT_LT(step, 20);
             TempFolder folder;
             folder.Write("shared/a.txt", before);
             ended = WriteInChildren(folder, inPlace, {after}, step);
             const std::string left = folder.Read("shared/a.txt");
+            const bool torn = left != before && left != after;
+            std::string expected = left == after ? after : before;
             ScriptedMessages& messages = InstallScriptedMessages();
+            if (then == Then::Restore) {
+                folder.Write("backup.txt", "restored");
+                std::filesystem::rename(folder / "backup.txt", folder / "shared/a.txt");
+                expected = "restored";
+            } else if (then == Then::OthersSaveInPlace) {
+                std::ofstream(folder / "shared/a.txt", std::ios::binary | std::ios::in) << "theirs";
+                expected = folder.Read("shared/a.txt");
+            } else if (then == Then::LaterSave) {
+                ASSERT_TRUE(WriteFileAtomically(folder / "shared/a.txt", "later"));
+                expected = "later";
+                EXPECT_EQ(WriteLeftovers(folder / "shared"), std::vector<std::string>{}) << "the next write removes them";
+            } else if (then == Then::StartWithoutFolder) {
+                std::filesystem::rename(folder / "shared", folder / "away");
+                PutBackUnfinishedWrites();
+                EXPECT_EQ(messages.shown.size(), 0u);
+                std::filesystem::rename(folder / "away", folder / "shared");
+            }
             PutBackUnfinishedWrites();
             PutBackUnfinishedWrites();
             std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec);
-            EXPECT_EQ(messages.shown.size(), left == before || left == after ? 0u : 1u);
-            EXPECT_EQ(folder.Read("shared/a.txt"), left == after ? after : before);
+            EXPECT_EQ(folder.Read("shared/a.txt"), expected);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
-            if (left != before && left != after && ++cut == 1) {
-                EXPECT_EQ(messages.shown.at(0).text, (folder / "shared/a.txt").string() +
-                                                         " was being saved when the program last stopped, and the save "
-                                                         "was cut short. It is put back as it was before that save.");
+            if (then == Then::Nothing || then == Then::StartWithoutFolder || then == Then::LaterSave) {
+                EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u : 0u);
+                if (torn && ++cut == 1 && then != Then::LaterSave) {
+                    EXPECT_EQ(messages.shown.at(0).text,
+                              (folder / "shared/a.txt").string() +
+                                  " was being saved when the program last stopped, and the save was cut short. It "
+                                  "is put back as it was before that save.");
+                }
+            } else {
+                // Named once where a kept copy was there to find, never written over.
+                EXPECT_LE(messages.shown.size(), 1u);
+                EXPECT_TRUE(!torn || messages.shown.size() == 1u);
+                cut += torn;
+                for (const auto& shown : messages.shown)
+                    EXPECT_EQ(shown.text, (folder / "shared/a.txt").string() +
+                                              " was being saved when the program last stopped, and the save did not "
+                                              "finish. The file has been changed since, so it is left as it stands.");
             }
         }
         EXPECT_GT(step, inPlace ? 8 : 5);
@@ -523,7 +563,7 @@ TEST(WriteFileAtomically, ADiskFailingPartWayLeavesTheOldFileWhole)
         }
         EXPECT_EQ(reason, "the disk is full");
         EXPECT_EQ(folder.Read("a.txt"), "old contents");
-        EXPECT_FALSE(std::filesystem::exists(folder / "a.txt.tmp~"));
+        EXPECT_TRUE(WriteLeftovers(folder.Path()).empty());
         EXPECT_EQ(folder.Read("b.txt"), replacement);
     }
     // With the fault gone the same write goes through.
@@ -548,7 +588,7 @@ TEST(WriteFault, AFailedWaitForTheDiskIsReportedByEveryWriter)
         EXPECT_FALSE(WriteFileAtomically(folder / "a.txt", "new", reason));
         EXPECT_EQ(reason, ReasonOfError(EIO));
         EXPECT_EQ(folder.Read("a.txt"), "old contents");
-        EXPECT_FALSE(std::filesystem::exists(folder / "a.txt.tmp~"));
+        EXPECT_TRUE(WriteLeftovers(folder.Path()).empty());
 
         EXPECT_EQ(ErrorOf([&] {
                       RecordFile file(folder / "data.bin", 4, RecordFile::Mode::ReadWrite, FileKind::Season);

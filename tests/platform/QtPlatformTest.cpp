@@ -1,6 +1,8 @@
 // The Qt services behind the platform interfaces: the QSettings store and the message box.
+#include "AtomicFileWrite.h"
 #include "Host.h"
 #include "MsgBox.h"
+#include "PermissionOverride.h"
 #include "Preferences.h"
 #include "QtPlatform.h"
 #include "SettingsStore.h"
@@ -8,6 +10,7 @@
 #include "TempFolder.h"
 #include "WaitFor.h"
 #include "WaitLimit.h"
+#include "WriteTestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vexal;
 using vexal::test::TempFolder;
@@ -327,6 +333,33 @@ TEST(QtSettings, AStoreThatReadLessThanTheFileHoldsIsToldFromOneThatReadItAll)
             EXPECT_EQ(said, file.string() + " could not be read: the settings store did not read its entry " + row.lacked +
                                 " as the file holds it.");
     }
+}
+
+// The start puts back, before it reads a file, one whose save in place was cut half way.
+TEST(QtMessages, TheStartPutsBackAFileWhoseSaveWasCutShort)
+{
+    TempFolder folder;
+    folder.Write("shared/a.txt", std::string(100, 'o'));
+    ASSERT_EQ(::chmod((folder / "shared").c_str(), 0555), 0);
+    if (const pid_t child = ::fork(); child == 0) {
+        vexal::test::PermissionOverrideDropped asAnyUser;
+        WriteKill kill(3); // the old bytes kept, the first half of the new written
+        (void)WriteFileAtomically(folder / "shared/a.txt", std::string(100, 'n'));
+        ::_exit(0);
+    } else {
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_EQ(::chmod((folder / "shared").c_str(), 0755), 0);
+    ASSERT_EQ(folder.Read("shared/a.txt"), std::string(50, 'n') + std::string(50, 'o'));
+    BoxSeen seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    InstallQtPlatform(Q(folder.Path().string()));
+    EXPECT_EQ(folder.Read("shared/a.txt"), std::string(100, 'o'));
+    EXPECT_EQ(seen.text.toStdString(), (folder / "shared/a.txt").string() +
+                                           " was being saved when the program last stopped, and the save was cut "
+                                           "short. It is put back as it was before that save.");
+    InstallScriptedMessages();
+    SetDoEventsHook({});
 }
 
 TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)

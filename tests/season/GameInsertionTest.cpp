@@ -5,6 +5,7 @@
 #include "GameInsertion.h"
 #include "RecordFile.h"
 #include "VbError.h"
+#include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 
@@ -88,8 +89,11 @@ TEST_F(ReplaceFileTest, DropRecordFive)
 
 TEST_F(ReplaceFileTest, RecordNumberOutsideTheFileRewritesItUnchanged)
 {
-    folder.Write("~temp.tmp", "left over");
+    for (const char* left : {"~temp.tmp", "~temp.Ab12Cd.tmp", "2024.nfl.old.Ab12Cd.new"})
+        folder.Write(left, "left over");
     ASSERT_TRUE(ReplaceFile(Path(), 0, true));
+    EXPECT_FALSE(std::filesystem::exists(folder / "~temp.Ab12Cd.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old.Ab12Cd.new"));
     EXPECT_EQ(folder.Read("2024.nfl"), original);
     ASSERT_TRUE(ReplaceFile(Path(), 11, false));
     EXPECT_EQ(folder.Read("2024.nfl"), original);

@@ -5,6 +5,7 @@
 #include "FileChecks.h"
 #include "GameWrite.h"
 #include "GameInsertion.h"
+#include "KeptWrites.h"
 #include "RecordFile.h"
 #include "SettingsStore.h"
 #include "StatFile.h"
@@ -13,16 +14,19 @@
 #include "Teams.h"
 #include "VbError.h"
 #include "WeekRange.h"
+#include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vexal::test {
@@ -834,6 +838,46 @@ TEST_F(ImportTest, RemovalDropsTheRecordAndClosesItsSlot)
     EXPECT_EQ(Season().Game(0, 1, gfHomeTeam), 3);
     EXPECT_EQ(Season().Spread(1, 1), -3.5f);
     EXPECT_EQ(Season().Spread(1, 2), 0.0f);
+}
+
+// An insertion or a removal killed at any step: after the next start the season file and its
+// line file are the old pair or the new, and nothing the killed rewrite made is left.
+TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
+{
+    WriteLines();
+    const std::pair<std::string, std::string> old{folder.Read("2024.nfl"), folder.Read("Mine.L24")};
+    for (const std::string& row : {StatLine(Finished(Game(2024, 1, 30, 31), 28, 0, 5), 1),
+                                   StatLine(Finished(schedule[4], 0, 0, 1), -1)}) {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (int ended = 1, step = 1; ended != 0; ++step) {
+            ASSERT_LT(step, 40);
+            folder.Write("2024.nfl", old.first);
+            folder.Write("Mine.L24", old.second);
+            const std::string stat = Stat("kill.24", row);
+            if (const pid_t child = ::fork(); child == 0) {
+                WriteKill kill(step);
+                Import(stat);
+                ::_exit(0);
+            } else {
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ended = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+            }
+            ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
+            PutBackUnfinishedWrites();
+            RemoveWriteLeftovers(folder.Path());
+            found.emplace_back(folder.Read("2024.nfl"), folder.Read("Mine.L24"));
+            std::error_code ec;
+            EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec) << step;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+                EXPECT_TRUE(entry.path().extension() != ".tmp~" && entry.path().extension() != ".new" &&
+                            entry.path().filename().string().rfind("~temp.", 0) != 0)
+                    << entry.path() << " left after step " << step;
+        }
+        ASSERT_NE(found.back(), old);
+        for (std::size_t step = 0; step < found.size(); ++step)
+            EXPECT_TRUE(found[step] == old || found[step] == found.back()) << "a pair of neither after step " << step + 1;
+    }
 }
 
 // ---- seasons loaded and not ----

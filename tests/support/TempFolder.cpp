@@ -50,4 +50,14 @@ std::string ReadFile(const std::filesystem::path& path)
     return ss.str();
 }
 
+std::vector<std::string> WriteLeftovers(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().find(".tmp~") != std::string::npos)
+            names.push_back(it->path().filename().string());
+    return names;
+}
+
 } // namespace vexal::test

@@ -3,6 +3,7 @@
 // removed with everything in it at the end.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vexal::test {
 
@@ -23,5 +24,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// The names in `folder` a write's temporary carries ("<file>.<six letters>.tmp~"): what a
+// write left that should have gone.
+std::vector<std::string> WriteLeftovers(const std::filesystem::path& folder);
 
 } // namespace vexal::test

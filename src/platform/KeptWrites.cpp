@@ -1,0 +1,414 @@
+#include "KeptWrites.h"
+
+#include "FileIo.h"
+#include "AtomicFileWrite.h"
+#include "MsgBox.h"
+#include "WriteHooks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <system_error>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vexal {
+
+using namespace fileio;
+
+namespace {
+
+// The old bytes of a file written in place, kept until the new ones are on the disk: a first
+// line that marks the file, a line of the lengths of the target's name, the old bytes and the
+// new bytes and the target's device and inode, the target's name on a line, then the old bytes
+// and the new. A copy an earlier version made holds the new bytes' fingerprint in place of
+// the identity and no new bytes.
+constexpr std::string_view KeptMark = "Vexal unfinished write 2\n";
+constexpr std::string_view EarlierKeptMark = "Vexal unfinished write\n";
+
+// FNV-1a, as the earlier copies tell the new bytes by.
+uint64_t Fingerprint(std::string_view bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct KeptWrite {
+    std::filesystem::path target;
+    std::string before;
+    std::string after;
+    std::uintmax_t device = 0;
+    std::uintmax_t inode = 0;
+    // An earlier version's copy: the new bytes' length and fingerprint only, and no identity.
+    bool earlier = false;
+    std::uintmax_t afterLength = 0;
+    uint64_t afterPrint = 0;
+};
+
+// A kept write read back; false for one cut short while it was kept (the target was not yet
+// touched then) or no such file at all.
+bool ReadKept(const std::string& text, KeptWrite& kept)
+{
+    kept.earlier = text.compare(0, EarlierKeptMark.size(), EarlierKeptMark) == 0;
+    const std::size_t mark = kept.earlier ? EarlierKeptMark.size() : KeptMark.size();
+    if (!kept.earlier && text.compare(0, KeptMark.size(), KeptMark) != 0)
+        return false;
+    const std::size_t end = text.find('\n', mark);
+    if (end == std::string::npos)
+        return false;
+    std::istringstream numbers(text.substr(mark, end - mark));
+    std::size_t nameLength = 0, beforeLength = 0, afterLength = 0;
+    numbers >> nameLength >> beforeLength >> afterLength;
+    if (kept.earlier)
+        numbers >> std::hex >> kept.afterPrint;
+    else
+        numbers >> kept.device >> kept.inode;
+    const std::size_t name = end + 1;
+    const std::size_t afterKept = kept.earlier ? 0 : afterLength;
+    if (!numbers || name + nameLength + 1 > text.size() || text[name + nameLength] != '\n' ||
+        text.size() - (name + nameLength + 1) != beforeLength + afterKept)
+        return false;
+    kept.afterLength = afterLength;
+    kept.target = text.substr(name, nameLength);
+    kept.before = text.substr(name + nameLength + 1, beforeLength);
+    kept.after = text.substr(name + nameLength + 1 + beforeLength);
+    return kept.target.is_absolute();
+}
+
+// Whether `now` is what writing `after` in place over `before` can leave when cut at any
+// length: the new bytes' first part over the old ones, the rest of the old ones after it, or
+// the new bytes whole.
+bool CutShape(std::string_view now, std::string_view before, std::string_view after)
+{
+    if (now == after)
+        return true;
+    std::size_t prefix = 0;
+    while (prefix < now.size() && prefix < after.size() && now[prefix] == after[prefix])
+        ++prefix;
+    if (now.size() > before.size())
+        return prefix == now.size();
+    if (now.size() < before.size())
+        return false;
+    // The old bytes from some cut on: the cut lies no earlier than where they start agreeing.
+    std::size_t same = 0;
+    while (same < now.size() && now[now.size() - 1 - same] == before[before.size() - 1 - same])
+        ++same;
+    return now.size() - same <= prefix;
+}
+
+// What a start does with a kept write.
+enum class Finding {
+    Done,         // nothing to put back: the file holds its old bytes or its new, or went since
+    Cut,          // the file is the one that was cut, holding what the cut left: put back
+    Changed,      // the file was changed since (restored, replaced, saved by another): left
+    FolderAbsent, // its folder is not there (a stick not plugged in): the copy waits
+};
+
+Finding Find(const KeptWrite& write)
+{
+    struct stat folder {}, target {};
+    if (::stat(write.target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return Finding::FolderAbsent;
+    if (::stat(write.target.c_str(), &target) != 0)
+        return errno == ENOENT ? Finding::Done : Finding::FolderAbsent;
+    std::string now;
+    if (!S_ISREG(target.st_mode) || !TakeFile(write.target, now))
+        return Finding::Changed;
+    if (now == write.before)
+        return Finding::Done;
+    if (write.earlier)
+        return now.size() == write.afterLength && Fingerprint(now) == write.afterPrint ? Finding::Done
+                                                                                       : Finding::Changed;
+    if (now == write.after)
+        return Finding::Done;
+    const bool same = static_cast<std::uintmax_t>(target.st_dev) == write.device &&
+                      static_cast<std::uintmax_t>(target.st_ino) == write.inode;
+    return same && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
+}
+
+// Each kept copy (of a file named `filename`, or every one) that no running write holds, read
+// while it is locked; `each` answers whether to remove it.
+template <class Each>
+void EachKept(const std::string& filename, const Each& each)
+{
+    std::error_code ec;
+    std::vector<std::filesystem::path> kept;
+    for (std::filesystem::directory_iterator it(UnfinishedWritesFolder(), ec), end; !ec && it != end; it.increment(ec))
+        if (filename.empty() || it->path().filename().string().rfind(filename + ".", 0) == 0)
+            kept.push_back(it->path());
+    std::sort(kept.begin(), kept.end());
+    for (const std::filesystem::path& file : kept) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked: a write another running instance is making.
+        struct stat st {};
+        std::string text;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            TakeAll(fd, text) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (each(text))
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+}
+
+
+// Makes a kept file of this process's own in the user's folder, named after `name`, locked,
+// holding what `text` gives: 0 with `file` and `descriptor` open, or the system's error with
+// nothing made.
+template <class Text>
+int KeepText(const std::string& name, bool durable, std::filesystem::path& file, int& descriptor, const Text& text)
+{
+    const std::filesystem::path folder = UnfinishedWritesFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    descriptor = MakeOwnFile(folder / name, 0600, file);
+    if (descriptor < 0)
+        return ec ? ec.value() : errno;
+    WriteStep();
+    int error = PutAll(descriptor, text(), 0, file, true);
+    if (error == 0 && durable) {
+        error = SyncToDisk(descriptor, file);
+        SyncFolder(file);
+    }
+    if (error != 0) {
+        ::unlink(file.c_str());
+        ::close(descriptor);
+        descriptor = -1;
+        return error;
+    }
+    WriteStep();
+    return 0;
+}
+
+// A change of several files kept by KeptChange: the first file's new bytes by their length and
+// fingerprint, then each other file's old and new bytes. Marked, then a line of the first
+// file's name length, new length and fingerprint and the count of the others, its name on a
+// line; for each other a line of its name length, old length and new length, its name on a
+// line, its old bytes and its new.
+constexpr std::string_view ChangeMark = "Vexal unfinished change\n";
+
+struct KeptPart {
+    std::filesystem::path file;
+    std::string before, after;
+};
+
+struct KeptChangeRead {
+    std::filesystem::path first;
+    std::uintmax_t firstLength = 0;
+    uint64_t firstPrint = 0;
+    std::vector<KeptPart> rest;
+};
+
+bool ReadChange(const std::string& text, KeptChangeRead& change)
+{
+    if (text.compare(0, ChangeMark.size(), ChangeMark) != 0)
+        return false;
+    std::size_t at = ChangeMark.size();
+    // One line of numbers, then a name of the first number's length on a line of its own.
+    const auto numbersAndName = [&](std::istringstream& numbers, std::string& name) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        numbers.str(text.substr(at, end - at));
+        std::size_t length = 0;
+        numbers >> length;
+        if (!numbers || end + 1 + length + 1 > text.size() || text[end + 1 + length] != '\n')
+            return false;
+        name = text.substr(end + 1, length);
+        at = end + 1 + length + 1;
+        return true;
+    };
+    std::istringstream head;
+    std::string name;
+    std::size_t count = 0;
+    if (!numbersAndName(head, name) || !(head >> change.firstLength >> std::hex >> change.firstPrint >> std::dec >> count))
+        return false;
+    change.first = name;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::istringstream numbers;
+        std::size_t before = 0, after = 0;
+        if (!numbersAndName(numbers, name) || !(numbers >> before >> after) || text.size() - at < before + after)
+            return false;
+        change.rest.push_back({name, text.substr(at, before), text.substr(at + before, after)});
+        at += before + after;
+    }
+    return at == text.size() && change.first.is_absolute();
+}
+
+// At the start: a change cut short after its first file took it is finished in each other file
+// that still holds its old bytes; one whose first file did not take it (or was changed since)
+// leaves the others as they are. False to keep it: the first file's folder is not there.
+bool FinishChange(const KeptChangeRead& change)
+{
+    struct stat folder {};
+    if (::stat(change.first.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return false;
+    std::string now;
+    if (!TakeFile(change.first, now) || now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
+        return true;
+    for (const KeptPart& part : change.rest) {
+        if (!TakeFile(part.file, now) || now != part.before)
+            continue;
+        std::string reason;
+        if (!WriteFileAtomically(part.file, part.after, reason)) {
+            MsgBox(WriteFailure(part.file, reason) + " It no longer pairs with " + change.first.string() + ".",
+                   vbExclamation);
+            continue;
+        }
+        MsgBox(part.file.string() + " was being changed with " + change.first.string() +
+                   " when the program last stopped. The change is finished, so that the two pair.",
+               vbExclamation);
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path UnfinishedWritesFolder()
+{
+    // The folder the settings store keeps the user's settings in.
+    std::filesystem::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        config = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : "/";
+        }
+        config = std::filesystem::path(home) / ".config";
+    }
+    return config / "Vexal" / "unfinished";
+}
+
+KeptCopy::~KeptCopy()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
+                   std::string_view before, std::string_view after, bool durable)
+{
+    return KeepText(target.filename().string() + ".was", durable, file_, descriptor_, [&] {
+        std::string text(KeptMark);
+        text += std::to_string(target.string().size()) + " " + std::to_string(before.size()) + " " +
+                std::to_string(after.size()) + " " + std::to_string(device) + " " + std::to_string(inode) + "\n" +
+                target.string() + "\n";
+        text += before;
+        text += after;
+        return text;
+    });
+}
+
+void KeptCopy::Drop()
+{
+    if (descriptor_ < 0)
+        return;
+    ::unlink(file_.c_str());
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+KeptChange::~KeptChange()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
+                     bool durable)
+{
+    return KeepText(first.filename().string() + ".change", durable, file_, descriptor_, [&] {
+        char print[17];
+        std::snprintf(print, sizeof print, "%016llx", static_cast<unsigned long long>(Fingerprint(firstAfter)));
+        std::string text(ChangeMark);
+        text += std::to_string(first.string().size()) + " " + std::to_string(firstAfter.size()) + " " + print + " " +
+                std::to_string(rest.size()) + "\n" + first.string() + "\n";
+        for (const Part& part : rest) {
+            text += std::to_string(part.file.string().size()) + " " + std::to_string(part.before.size()) + " " +
+                    std::to_string(part.after.size()) + "\n" + part.file.string() + "\n";
+            text += part.before;
+            text += part.after;
+        }
+        return text;
+    });
+}
+
+void KeptChange::Drop()
+{
+    if (descriptor_ < 0)
+        return;
+    ::unlink(file_.c_str());
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+void PutBackUnfinishedWrites()
+{
+    EachKept({}, [](const std::string& text) {
+        // Changes of several files come after: each of their files is first as its own write left it.
+        if (text.compare(0, ChangeMark.size(), ChangeMark) == 0)
+            return false;
+        // A copy cut short while it was kept: its write had not touched the file.
+        KeptWrite write;
+        if (!ReadKept(text, write))
+            return true;
+        switch (Find(write)) {
+        case Finding::Done: return true;
+        case Finding::FolderAbsent: return false;
+        case Finding::Changed:
+            MsgBox(write.target.string() +
+                       " was being saved when the program last stopped, and the save did not finish. The file has "
+                       "been changed since, so it is left as it stands.",
+                   vbExclamation);
+            return true;
+        case Finding::Cut: break;
+        }
+        std::string reason;
+        if (!WriteFileAtomically(write.target, write.before, reason)) {
+            MsgBox(WriteFailure(write.target, reason) +
+                       " It was being saved when the program last stopped, and the save was cut short; "
+                       "the program puts it back as it was before that save at its next start.",
+                   vbExclamation);
+            return false;
+        }
+        MsgBox(write.target.string() +
+                   " was being saved when the program last stopped, and the save was cut short. It is put "
+                   "back as it was before that save.",
+               vbExclamation);
+        return true;
+    });
+    EachKept({}, [](const std::string& text) {
+        // The writes of one file were seen to above; what stands of them now waits for its folder.
+        if (text.compare(0, ChangeMark.size(), ChangeMark) != 0)
+            return false;
+        KeptChangeRead change;
+        return !ReadChange(text, change) || FinishChange(change);
+    });
+}
+
+void DropKeptWritesOf(const std::filesystem::path& target)
+{
+    EachKept(target.filename().string(), [&](const std::string& text) {
+        KeptWrite write;
+        return ReadKept(text, write) && write.target == target;
+    });
+}
+
+} // namespace vexal

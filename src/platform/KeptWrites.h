@@ -1,0 +1,79 @@
+#pragma once
+// The old bytes of files written in place, kept in the user's own folder until the new bytes
+// are on the disk, and put back at the next start where a write was cut short.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace vexal {
+
+// Where a write in place keeps the old bytes of its file until the new ones are on the disk:
+// "unfinished" in the user's own configuration folder ($XDG_CONFIG_HOME/Vexal, else
+// ~/.config/Vexal).
+std::filesystem::path UnfinishedWritesFolder();
+// At the start, before any file is read: every file whose write in place was cut short (the
+// program was killed, the power failed) and that is still the file that was cut (its device
+// and inode), holding what the cut can leave (the new bytes' first part over the old ones), is
+// put back as it was before that write, and named once in a message. One that cannot be put
+// back is named with the cause and tried again next time. A file changed since by anyone (a
+// backup restored, another's save) is left as it stands and named once; the copy of a file
+// whose folder is not there (a stick not plugged in) waits for a start that finds the folder.
+// A write another running instance is making is left to it.
+void PutBackUnfinishedWrites();
+// A write of `target` (an absolute path) finished: the copies earlier writes of it left are
+// out of date, and go.
+void DropKeptWritesOf(const std::filesystem::path& target);
+
+// The kept copy of one write in place, locked while the write goes on (a start of another
+// instance leaves it to the write). A copy neither dropped nor kept on (the object goes with
+// the write unfinished) stays for the next start to put back.
+class KeptCopy {
+public:
+    KeptCopy() = default;
+    ~KeptCopy();
+    KeptCopy(const KeptCopy&) = delete;
+    KeptCopy& operator=(const KeptCopy&) = delete;
+
+    // Keeps the old bytes of `target` (an absolute path, the file of that device and inode),
+    // about to be written in place with `after`: 0, or the system's error with nothing made.
+    int Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
+             std::string_view before, std::string_view after, bool durable);
+    // The write is done, or its file was put back: the copy goes.
+    void Drop();
+
+private:
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+};
+
+// A change of several files that stand together (a season file and its line files), kept while
+// it is made: the first file's new bytes (by their fingerprint) and each other file's old and
+// new bytes. Kept before the first file takes its change and dropped once every file has
+// taken it; a start that finds it (the change was cut short) finishes it in each other file
+// that still holds its old bytes where the first file holds its new ones, and leaves the
+// other files as they are where it does not. A change neither dropped nor finished (the object
+// goes) is left for the next start.
+class KeptChange {
+public:
+    struct Part {
+        std::filesystem::path file; // absolute
+        std::string_view before;
+        std::string_view after;
+    };
+    KeptChange() = default;
+    ~KeptChange();
+    KeptChange(const KeptChange&) = delete;
+    KeptChange& operator=(const KeptChange&) = delete;
+
+    // 0, or the system's error with nothing kept. `first` is absolute.
+    int Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
+             bool durable);
+    void Drop();
+
+private:
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+};
+
+} // namespace vexal
