@@ -1,6 +1,7 @@
 #include "RecordFile.h"
 
 #include "FileChecks.h"
+#include "FileLock.h"
 #include "MsgBox.h"
 #include "VbError.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <chrono>
 #include <sstream>
 #include <system_error>
@@ -356,6 +358,9 @@ void RecordFile::Put(int32_t recordNumber, const uint8_t* buf)
     if (recordNumber < 1)
         throw VbError::Of(VbError::BadRecordNumber);
     std::uintmax_t offset = static_cast<std::uintmax_t>(recordNumber - 1) * recordLength_;
+    // Not into a file another instance is replacing whole (GameWrite.h reads and writes a
+    // record under this lock, and held here it is not taken again).
+    const FileWriteLock lock(fd_);
     // What the record holds now: a put that never reaches the disk puts it back (below).
     const std::uintmax_t lengthBefore = length_;
     std::vector<uint8_t> before;
@@ -1057,15 +1062,15 @@ bool AtomicFileWrite::Commit()
         return false;
     if (inPlace_)
         return WriteInPlace(inPlaceBytes_);
-    // Not while another instance writes the file in place: its bytes would go to a file no
-    // longer at the path (it looks again once it has the lock).
+    // Not while another instance writes the file in place or puts a record in it: its bytes
+    // would go to a file no longer at the path (it looks again once it has the lock). A
+    // rewrite that read the file under its lock holds it already.
+    std::optional<FileWriteLock> lock;
     if (replacing_)
-        while (::flock(old_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        lock.emplace(old_);
     std::error_code ec;
     std::filesystem::rename(temporary_, file_, ec);
-    if (replacing_)
-        ::flock(old_, LOCK_UN);
+    lock.reset();
     if (ec) {
         const int error = ec.value();
         // A shared folder that lets a user make files but not replace another's (its sticky
@@ -1092,13 +1097,10 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
         return Fail(Failure::Write, inPlaceCause_ != 0 ? inPlaceCause_ : EACCES, target_);
     // One writer at a time, and of the file at the path once it has the lock: another instance
     // may have put a new one there meanwhile. The lock goes with the write, not the object.
-    struct Unlock {
-        const int& descriptor;
-        ~Unlock() { ::flock(descriptor, LOCK_UN); }
-    } unlock{old_};
+    std::optional<FileWriteLock> lock;
     for (int tries = 0;; ++tries) {
-        while (::flock(old_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        lock.reset();
+        lock.emplace(old_);
         struct stat held {}, now {};
         if (tries == 10 || ::fstat(old_, &held) != 0 || ::stat(file_.c_str(), &now) != 0 ||
             (held.st_dev == now.st_dev && held.st_ino == now.st_ino))
@@ -1106,6 +1108,7 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
         const int next = ::open(file_.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (next < 0)
             return Fail(Failure::Write, errno, target_);
+        lock.reset();
         ::close(old_);
         old_ = next;
         if (::fstat(old_, &now) != 0 || !S_ISREG(now.st_mode))

@@ -2,17 +2,22 @@
 // slots in the loaded arrays.
 #include "LoaderFixtures.h"
 
+#include "FileLock.h"
 #include "GameInsertion.h"
+#include "GameWrite.h"
 #include "RecordFile.h"
 #include "VbError.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +168,44 @@ TEST_F(ReplaceFileTest, FailedRewriteLeavesTheSeasonFileAndTheEarlierBackupWhole
         EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
         EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old.new"));
     }
+}
+
+// Another instance writes a record of a later game while one inserts a game: the write waits
+// for the rewrite, which read the file under the lock, and then reaches its game in the new
+// file, one record on; nothing either wrote is lost.
+TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNewFile)
+{
+    static std::atomic<int> taken{0};
+    static std::atomic<bool> waiting{false};
+    static std::thread writer;
+    static std::function<void()> write;
+    GameRecord inserted = records[2];
+    inserted.HomeTeam = 30;
+    const GameKey after = GameKey::Of(records[1]), typedInto = GameKey::Of(records[6]);
+    write = [&] {
+        RewriteGameWhereItIs<GameRecord>(Path(), 7, typedInto, [](GameRecord& r) { r.SetComment("typed"); });
+    };
+    // The insertion has read the season file and keeps its backup: the other instance writes
+    // now, and is held until the insertion is done.
+    folder.Write("2024.nfl.old", "earlier backup");
+    const FileLockHook hook([](bool wait, int descriptor) {
+        std::error_code ec;
+        if (wait)
+            waiting = true;
+        else if (std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec).filename() ==
+                     "2024.nfl.old" && ++taken == 1) {
+            writer = std::thread(write);
+            for (int i = 0; i < 10000 && !waiting; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_EQ(InsertNewGame(Path(), 2, &after, inserted), Rewritten::Done);
+    writer.join();
+    EXPECT_TRUE(waiting) << "the record was written in the insertion's window";
+    std::vector<GameRecord> expected = records;
+    expected[6].SetComment("typed");
+    expected.insert(expected.begin() + 2, inserted);
+    EXPECT_EQ(folder.Read("2024.nfl"), EncodeRecords(expected));
 }
 
 // A rewrite that fails names the file the write failed on and the cause the write met, in
