@@ -1,6 +1,7 @@
 #include "FileLock.h"
 
-#include <atomic>
+#include "WriteHooks.h"
+
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -16,8 +17,6 @@ namespace {
 
 // The files this thread holds the lock of, by device and inode.
 thread_local std::vector<std::pair<std::uintmax_t, std::uintmax_t>> heldHere;
-
-std::atomic<void (*)(bool, int)> hooked{nullptr};
 
 bool Identity(int descriptor, std::uintmax_t& device, std::uintmax_t& inode)
 {
@@ -61,8 +60,7 @@ void FileWriteLock::Take()
         return; // held already, by a rewrite of this thread
     int taken = ::flock(descriptor_, LOCK_EX | LOCK_NB);
     if (taken != 0 && errno == EWOULDBLOCK) {
-        if (void (*hook)(bool, int) = hooked.load())
-            hook(true, descriptor_);
+        FileLocking(descriptor_, true);
         while ((taken = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {
         }
     }
@@ -70,8 +68,7 @@ void FileWriteLock::Take()
     if (!held_)
         return;
     heldHere.emplace_back(device_, inode_);
-    if (void (*hook)(bool, int) = hooked.load())
-        hook(false, descriptor_);
+    FileLocking(descriptor_, false);
 }
 
 FileWriteLock::~FileWriteLock() { Release(); }
@@ -102,9 +99,5 @@ bool FileWriteLock::HeldByThisThread(int descriptor)
             return true;
     return false;
 }
-
-FileLockHook::FileLockHook(void (*hook)(bool waiting, int descriptor)) { hooked = hook; }
-
-FileLockHook::~FileLockHook() { hooked = nullptr; }
 
 } // namespace vexal

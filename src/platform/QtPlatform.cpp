@@ -4,6 +4,7 @@
 #include "Host.h"
 #include "IniFile.h"
 #include "MsgBox.h"
+#include "KeptWrites.h"
 #include "RecordFile.h"
 #include "SettingsStore.h"
 #include "SettingsText.h"

@@ -31,6 +31,7 @@
 #include "VexalApp.h"
 #include "WeekRange.h"
 #include "Windows.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -23,6 +23,7 @@
 #include "SeasonData.h"
 #include "SettingsStore.h"
 #include "Splash.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QComboBox>

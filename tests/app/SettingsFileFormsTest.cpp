@@ -15,6 +15,7 @@
 #include "QtPlatform.h"
 #include "RecordFile.h"
 #include "SettingsStore.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -25,6 +25,7 @@
 #include "VexalApp.h"
 #include "WeekRange.h"
 #include "Windows.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,7 @@
 
 #include "FileChecks.h"
 #include "WaitFor.h"
+#include "WriteTestHooks.h"
 
 #include <QClipboard>
 #include <QItemSelectionModel>

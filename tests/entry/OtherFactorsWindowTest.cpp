@@ -2,6 +2,7 @@
 // control loses the focus.
 #include "EntryTestSupport.h"
 #include "GameEntry.h"
+#include "WriteTestHooks.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "RecordFile.h"
 #include "WaitFor.h"
+#include "WriteTestHooks.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

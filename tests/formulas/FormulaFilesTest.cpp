@@ -10,6 +10,7 @@
 #include "FormulaFolder.h"
 #include "RecordFile.h"
 #include "SettingsStore.h"
+#include "WriteTestHooks.h"
 
 #include <QLocale>
 

@@ -29,6 +29,7 @@
 #include "WaitFor.h"
 #include "WeekRange.h"
 #include "Windows.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "UpdateNoticeHandler.h"
 #include "WaitFor.h"
 #include "Windows.h"
+#include "WriteTestHooks.h"
 
 #include <QApplication>
 #include <QDialog>

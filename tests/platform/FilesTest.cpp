@@ -7,6 +7,8 @@
 #include "TempFolder.h"
 #include "VbError.h"
 #include "Win1252.h"
+#include "WriteTestHooks.h"
+#include "KeptWrites.h"
 
 #include <gtest/gtest.h>
 

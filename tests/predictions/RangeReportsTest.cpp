@@ -10,6 +10,7 @@
 #include "RecordFile.h"
 #include "TSPredict.h"
 #include "Teams.h"
+#include "WriteTestHooks.h"
 
 #include <QPushButton>
 

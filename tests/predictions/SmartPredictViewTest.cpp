@@ -10,6 +10,7 @@
 #include "SmartPredict.h"
 #include "Teams.h"
 #include "WaitFor.h"
+#include "WriteTestHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>

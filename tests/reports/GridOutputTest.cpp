@@ -12,6 +12,7 @@
 #include "Screen.h"
 #include "SharedProcs.h"
 #include "TempFolder.h"
+#include "WriteTestHooks.h"
 
 #include <QFont>
 #include <QPrinter>

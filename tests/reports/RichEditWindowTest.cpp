@@ -14,6 +14,7 @@
 #include "HostileServers.h"
 #include "LoopbackServer.h"
 #include "WaitFor.h"
+#include "WriteTestHooks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // slots in the loaded arrays.
 #include "LoaderFixtures.h"
 
-#include "FileLock.h"
 #include "GameInsertion.h"
 #include "GameWrite.h"
 #include "RecordFile.h"
 #include "VbError.h"
+#include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 

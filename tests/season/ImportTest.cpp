@@ -13,6 +13,7 @@
 #include "Teams.h"
 #include "VbError.h"
 #include "WeekRange.h"
+#include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 

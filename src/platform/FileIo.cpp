@@ -1,0 +1,266 @@
+#include "FileIo.h"
+
+#include "WriteHooks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vexal {
+
+namespace fileio {
+
+std::string NotAPlainFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder, not a plain file";
+    if (S_ISFIFO(mode))
+        return "a named pipe, not a plain file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device, not a plain file";
+    if (S_ISSOCK(mode))
+        return "a socket, not a plain file";
+    return "not a plain file";
+}
+
+int SyncToDisk(int descriptor, const std::filesystem::path& target)
+{
+    if (const int error = WriteSyncFailure(target); error != 0)
+        return error;
+    while (::fsync(descriptor) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+void SyncFolder(const std::filesystem::path& file)
+{
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int PutAll(int descriptor, std::string_view bytes, off_t offset, const std::filesystem::path& target, bool faulted)
+{
+    const std::size_t allowed = faulted ? AllowedWriteBytes(target, bytes.size()) : bytes.size();
+    std::size_t done = 0;
+    while (done < allowed) {
+        const ssize_t n = ::pwrite(descriptor, bytes.data() + done, allowed - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return allowed < bytes.size() ? ENOSPC : 0;
+}
+
+int TakeAll(int descriptor, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(descriptor, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        offset += n;
+    }
+}
+
+bool TakeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool taken = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TakeAll(fd, bytes) == 0;
+    ::close(fd);
+    return taken;
+}
+
+int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string given = name.filename().string();
+    const std::size_t dot = given.rfind('.');
+    const bool extension = dot != std::string::npos && dot > 0;
+    const std::string before = extension ? given.substr(0, dot) : given;
+    const std::string after = extension ? given.substr(dot) : std::string();
+    static std::atomic<uint64_t> made{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+            // No entropy yet (early in a boot): the clock, the process and a count still differ.
+            const uint64_t mixed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                   (static_cast<uint64_t>(::getpid()) << 40) ^ (++made * 0x9E3779B97F4A7C15ull);
+            for (std::size_t i = 0; i < sizeof random; ++i)
+                random[i] = static_cast<unsigned char>(mixed >> (8 * i));
+        }
+        std::string letters;
+        for (const unsigned char r : random)
+            letters += Letters[r % (sizeof Letters - 1)];
+        file = name.parent_path() / (before + "." + letters + after);
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace fileio
+
+using namespace fileio;
+
+std::string ReasonOfError(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EROFS: return "the folder is read-only";
+    case ENOSPC: return "the disk is full";
+#ifdef EDQUOT
+    case EDQUOT: return "the disk quota is used up";
+#endif
+    case EISDIR: return "a folder of that name is in the way";
+    case ENOENT: return "the folder does not exist";
+    case ENOTDIR: return "a file stands where a folder should be";
+    case EIO: return "the disk reported an input/output error";
+    case 0: return "the write failed";
+    default: return std::error_code(errorNumber, std::generic_category()).message();
+    }
+}
+
+namespace {
+
+// Reads a whole file straight into `bytes` (a std::string or a byte vector): one buffer of
+// the file's size, filled by the system's reads, with no copy between.
+template <class Buffer>
+bool ReadWholeInto(const std::filesystem::path& path, Buffer& bytes, std::string& problem, FileKind kind)
+{
+    bytes.clear();
+    std::uintmax_t size = 0;
+    const int fd = OpenFileToRead(path, kind, problem, &size);
+    if (fd < 0)
+        return false;
+    auto fail = [&](std::string why) {
+        problem = std::move(why);
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return false;
+    };
+    // Never more than the limit and a byte: a file that grows while it is read stays refused.
+    const std::uintmax_t limit = SizeLimit(kind);
+    // The file's size and a byte, so that its end is seen without growing the buffer.
+    bytes.resize(static_cast<std::size_t>(std::min(size, limit) + 1));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(limit + 1, 2 * bytes.size())));
+        // A test's failing disk lets the bytes before its fault through, then fails.
+        const std::uintmax_t readable = BytesBeforeReadError(path);
+        ssize_t got = -1;
+        if (have >= readable)
+            errno = EIO;
+        else
+            got = ::read(fd, bytes.data() + have,
+                         static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() - have, readable - have)));
+        if (got > 0) {
+            have += static_cast<std::size_t>(got);
+            if (have > limit)
+                return fail(path.string() + " holds more than " + std::to_string(limit) + " bytes, more than a " +
+                            KindName(kind) + " ever does; it was not read.");
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(ReadFailure(path, errno));
+        break;
+    }
+    ::close(fd);
+    bytes.resize(have);
+    return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& problem, FileKind kind)
+{
+    return ReadWholeInto(path, bytes, problem, kind);
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& problem, FileKind kind)
+{
+    return ReadWholeInto(path, bytes, problem, kind);
+}
+
+std::string WriteFailureReason(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
+        return ReasonOfError(EISDIR);
+    if (std::filesystem::exists(status)) {
+        struct stat st {};
+        if (!std::filesystem::is_regular_file(status) && ::stat(path.c_str(), &st) == 0)
+            return "it is " + NotAPlainFile(st.st_mode);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        if (fd < 0)
+            return ReasonOfError(errno);
+        ::close(fd);
+        return ReasonOfError(0);
+    }
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!std::filesystem::is_directory(folder, ec))
+        return ReasonOfError(std::filesystem::exists(folder, ec) ? ENOTDIR : ENOENT);
+    if (::access(folder.c_str(), W_OK) != 0)
+        return ReasonOfError(errno);
+    return ReasonOfError(0);
+}
+
+std::string WriteFailure(const std::filesystem::path& path, const std::string& reason)
+{
+    return path.string() + " could not be written: " + reason + ".";
+}
+
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = ReasonOfError(errno);
+        return false;
+    }
+    int failure = PutAll(fd, bytes, 0, path, true);
+    if (failure == 0)
+        failure = SyncToDisk(fd, path);
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0)
+        return true;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    reason = ReasonOfError(failure);
+    return false;
+}
+
+} // namespace vexal

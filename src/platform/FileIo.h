@@ -1,0 +1,63 @@
+#pragma once
+// Whole files read and new files made, the words every writer gives for a failure, and the
+// system calls the writers of this layer share.
+#include "FileChecks.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <sys/types.h>
+
+namespace vexal {
+
+// Makes a file that is not there yet, holding the bytes, and waits until they are on the disk.
+// Never replaces anything: a file (or anything else) already at the path is left as it is and
+// the answer is false with errno's EEXIST reason. A write that fails part-way (a full disk, a
+// test's WriteFault) removes what it made; false with the cause the write met.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
+
+// Reads a whole file the user may have damaged or replaced. Never throws, never waits on
+// something that is not a plain file (a folder, a pipe, a device) and never takes more than
+// the kind's size limit (FileChecks.h): false with the problem in words a message can show,
+// naming the file ("... is a folder, not a file", "... could not be read: permission denied").
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& problem, FileKind kind);
+// The same into a byte buffer, for the record files read whole.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& problem, FileKind kind);
+
+// "<file> could not be written: <reason>.", as ReadFailure names a failed read.
+std::string WriteFailure(const std::filesystem::path& path, const std::string& reason);
+
+// Why a file cannot be written in place (or, when it is missing, created in its folder):
+// what is found at the path or the system's reason, for a message after a failed write.
+std::string WriteFailureReason(const std::filesystem::path& path);
+// The system's error number in such words.
+std::string ReasonOfError(int errorNumber);
+
+// The steps the writers of this layer share. Each answers 0, or the system's error.
+namespace fileio {
+
+// What stands where a plain file should, in words a write's failure gives as its reason.
+std::string NotAPlainFile(mode_t mode);
+// Waits until what was written to the open file `target` is on the disk (a test's failing disk
+// answers EIO).
+int SyncToDisk(int descriptor, const std::filesystem::path& target);
+// Makes the entries of the file's folder (a rename, a new or removed file) durable.
+void SyncFolder(const std::filesystem::path& file);
+// Writes all the bytes at `offset` on, through a test's failing disk for `target` when
+// `faulted` (ENOSPC where it struck).
+int PutAll(int descriptor, std::string_view bytes, off_t offset, const std::filesystem::path& target, bool faulted);
+// Everything the open file holds.
+int TakeAll(int descriptor, std::string& bytes);
+// A plain file standing at `path` now: its bytes. False when nothing is there, something else
+// is, or it cannot be read.
+bool TakeFile(const std::filesystem::path& path, std::string& bytes);
+// Makes a new file of this process's own, named after `name` with six random letters before
+// its last extension, never opening anything that stands under a name already: the descriptor,
+// open to read and write, and `file`; or -1 with errno.
+int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file);
+
+} // namespace fileio
+
+} // namespace vexal
