@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -94,14 +95,30 @@ bool TakeFile(const std::filesystem::path& path, std::string& bytes)
     return taken;
 }
 
-int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file)
+std::filesystem::path OwnFileName(const std::filesystem::path& name, std::string_view letters)
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string given = name.filename().string();
     const std::size_t dot = given.rfind('.');
     const bool extension = dot != std::string::npos && dot > 0;
-    const std::string before = extension ? given.substr(0, dot) : given;
+    std::string before = extension ? given.substr(0, dot) : given;
     const std::string after = extension ? given.substr(dot) : std::string();
+    const std::filesystem::path folder = name.parent_path().empty() ? std::filesystem::path(".") : name.parent_path();
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+    const std::size_t added = 1 + letters.size() + after.size();
+    if (before.size() + added > limit && limit > added) {
+        std::size_t cut = limit - added;
+        // Never inside a character of several bytes.
+        while (cut > 0 && (static_cast<unsigned char>(before[cut]) & 0xC0) == 0x80)
+            --cut;
+        before.resize(std::max<std::size_t>(cut, 1));
+    }
+    return name.parent_path() / (before + "." + std::string(letters) + after);
+}
+
+int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::atomic<uint64_t> made{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6];
@@ -115,7 +132,7 @@ int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem:
         std::string letters;
         for (const unsigned char r : random)
             letters += Letters[r % (sizeof Letters - 1)];
-        file = name.parent_path() / (before + "." + letters + after);
+        file = OwnFileName(name, letters);
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;

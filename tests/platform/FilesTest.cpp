@@ -346,6 +346,12 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
         const char* reason;    // why it is refused; empty when written
         bool sticky = false;   // a folder all may write with its sticky bit, the file another user's
     };
+    // The longest name a folder takes, its temporary's name cut inside a character of two bytes.
+    std::string longest = "nnnn";
+    for (int i = 0; i < 123; ++i)
+        longest += "\xC3\xA9";
+    longest += "n.L24";
+    ASSERT_EQ(longest.size(), 255u);
     const Row rows[] = {
         {"read-only file", "a.txt", "a.txt", 0444, false, false, false, "permission denied"},
         {"mode 600", "a.txt", "a.txt", 0600, false, false, false, ""},
@@ -360,6 +366,7 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
          "the disk is full"},
         {"another user's writable file in a sticky shared folder", "shared/a.txt", "shared/a.txt", 0666, true,
          false, false, "", true},
+        {"a name of 255 bytes", longest.c_str(), longest.c_str(), 0644, false, false, false, ""},
     };
     const std::string before = "old contents\r\n";
     const std::string after = "new contents, longer than the old\r\n";
