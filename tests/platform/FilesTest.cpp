@@ -507,10 +507,9 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
     // A new file (a season's first game) made where another instance has just made it takes
     // nothing of it: that one stands as it was made.
     TempFolder folder;
-    folder.Write("2025.nfl", "made by the other");
     std::string reason;
-    EXPECT_FALSE(WriteNewFile(folder / "2025.nfl", {}, reason));
-    EXPECT_EQ(folder.Read("2025.nfl"), "made by the other");
+    folder.Write("2025.nfl", "made by the other");
+    EXPECT_TRUE(!WriteNewFile(folder / "2025.nfl", {}, reason) && folder.Read("2025.nfl") == "made by the other");
 }
 
 // A write killed at any of its steps leaves the old file or the new one; a write in place

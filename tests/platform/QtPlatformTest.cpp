@@ -238,9 +238,8 @@ TEST(QtSettings, TwoInstancesSavingAtOnceKeepEverySetting)
         for (int i = 0; i < Saves; ++i)
             SaveSetting(saver, "Value " + std::to_string(i), saver + std::to_string(i));
         // A folder at the lock's name is named, once; nothing else is.
-        for (const auto& shown : messages.shown)
-            EXPECT_NE(shown.text.find(".lock cannot serve as the lock of the settings file: it is a folder."), std::string::npos) << shown.text;
-        EXPECT_LE(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown.empty() || (messages.shown.size() == 1 && messages.shown[0].text.find(
+                                                   ".lock cannot serve as the lock of the settings file: it is a folder.") != std::string::npos));
         return;
     }
     TempFolder folder;
@@ -285,46 +284,35 @@ TEST(QtSettings, TwoInstancesSavingAtOnceKeepEverySetting)
 // nothing takes no lock.
 TEST(QtSettings, ALockInAnOddStateNeverHoldsTheProgramSilently)
 {
-    struct Row {
-        const char* name;
-        std::string lockFile; // what stands at the lock's name: "/" a folder, "held" a stopped holder
+    const struct {
+        std::string lockFile; // at the lock's name: "/" a folder, "held" a stopped holder's
         const char* named;    // what the one message names; null: none
-    };
-    const Row rows[] = {
-        {"an empty lock file a kill left", "", nullptr},
-        {"a lock file of a killed instance", "999999999\nVexal\nother-host\n", nullptr},
-        {"a folder at the lock's name", "/", "Vexal.conf.lock cannot serve as the lock of the settings file: it is a folder."},
-        {"a stopped instance holding it", "held", ", which is stopped) has held its lock "},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+    } rows[] = {{"", nullptr}, {"999999999\nVexal\nother-host\n", nullptr},
+                {"/", "Vexal.conf.lock cannot serve as the lock of the settings file: it is a folder."},
+                {"held", ", which is stopped) has held its lock "}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lockFile);
         TempFolder folder;
         folder.Write("Vexal.conf", "[Vexal]\nPreference\\LineFile=Vegas\n");
         const std::filesystem::path lock = folder / "Vexal.conf.lock";
-        QProcess stopped;
-        int held = -1;
-        if (row.lockFile == "/")
-            std::filesystem::create_directory(lock);
-        else if (row.lockFile != "held")
-            folder.Write("Vexal.conf.lock", row.lockFile);
+        row.lockFile == "/" ? (void)std::filesystem::create_directory(lock) : folder.Write("Vexal.conf.lock", row.lockFile);
         ScriptedMessages& messages = InstallScriptedMessages();
         InstallQtSettings(Q(folder.Path().string()));
+        QProcess stopped;
+        int held = -1;
         if (row.lockFile == "held") {
             stopped.start("sleep", {"600"});
             ASSERT_TRUE(stopped.waitForStarted());
             ::kill(static_cast<pid_t>(stopped.processId()), SIGSTOP);
             folder.Write("Vexal.conf.lock", std::to_string(stopped.processId()) + "\n");
-            held = ::open(lock.c_str(), O_RDWR);
-            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            ASSERT_EQ(::flock(held = ::open(lock.c_str(), O_RDWR), LOCK_EX), 0);
         }
         SaveSetting(pref::LineFile, "Vegas"); // held already: no lock taken, nothing named
-        EXPECT_EQ(messages.shown.size(), row.named && row.lockFile == "/" ? 1u : 0u);
+        EXPECT_EQ(messages.shown.size(), row.lockFile == "/" ? 1u : 0u);
         SaveSetting(pref::LineFile, "Reno");
         SaveSetting(pref::LineFile, "Reno2");
         ASSERT_EQ(messages.shown.size(), row.named ? 1u : 0u);
-        if (row.named) {
-            EXPECT_NE(messages.shown[0].text.find(row.named), std::string::npos) << messages.shown[0].text;
-        }
+        EXPECT_NE(row.named ? messages.shown[0].text.find(row.named) : 0, std::string::npos) << row.named;
         if (held >= 0) {
             EXPECT_EQ(test::ReadFile(folder / "Vexal.conf"), "[Vexal]\nPreference\\LineFile=Vegas\n");
             ::close(held);

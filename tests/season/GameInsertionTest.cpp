@@ -175,25 +175,21 @@ TEST_F(ReplaceFileTest, FailedRewriteLeavesTheSeasonFileAndTheEarlierBackupWhole
 // file, one record on; nothing either wrote is lost.
 TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNewFile)
 {
-    static std::atomic<int> taken{0};
     static std::atomic<bool> waiting{false};
     static std::thread writer;
     static std::function<void()> write;
     GameRecord inserted = records[2];
     inserted.HomeTeam = 30;
     const GameKey after = GameKey::Of(records[1]), typedInto = GameKey::Of(records[6]);
-    write = [&] {
-        RewriteGameWhereItIs<GameRecord>(Path(), 7, typedInto, [](GameRecord& r) { r.SetComment("typed"); });
-    };
+    write = [&] { RewriteGameWhereItIs<GameRecord>(Path(), 7, typedInto, [](GameRecord& r) { r.SetComment("typed"); }); };
     // The insertion has read the season file and keeps its backup: the other instance writes
     // now, and is held until the insertion is done.
     folder.Write("2024.nfl.old", "earlier backup");
     const FileLockHook hook([](bool wait, int descriptor) {
         std::error_code ec;
-        if (wait)
-            waiting = true;
-        else if (std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec).filename() ==
-                     "2024.nfl.old" && ++taken == 1) {
+        waiting = waiting || wait;
+        if (!wait && !writer.joinable() &&
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec).filename() == "2024.nfl.old") {
             writer = std::thread(write);
             for (int i = 0; i < 10000 && !waiting; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
