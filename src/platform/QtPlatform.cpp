@@ -255,21 +255,28 @@ private:
             fd_ = ::open(lockName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             readOnly_ = true;
         }
+        const int error = fd_ < 0 ? errno : 0;
         std::string cause;
         struct stat st{};
         if (fd_ < 0)
-            cause = errno == EISDIR ? "it is a folder" : errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+            cause = error == EISDIR ? "it is a folder" : error == ELOOP ? "it is a symbolic link" : std::strerror(error);
         else if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
             cause = "it is no plain file";
         ownFile_ = cause.empty();
         if (ownFile_)
             return true;
         Close();
-        ReportFileProblem(lockName_, lockName_.string() + " cannot serve as the lock of the settings file: " + cause +
-                                         ". The folder " + file_.parent_path().string() + " is locked in its place.");
+        // A folder that takes no new file (no settings are written there either) is locked in
+        // its place unasked; something standing at the lock's name is named.
+        if (error != ENOENT && error != EACCES && error != EROFS && error != EPERM)
+            ReportFileProblem(lockName_, lockName_.string() + " cannot serve as the lock of the settings file: " + cause +
+                                             ". The folder " + file_.parent_path().string() + " is locked in its place.");
         fd_ = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
             return true;
+        // No folder yet (the first start): no file to read, and nothing to lock.
+        if (errno == ENOENT)
+            return false;
         ReportFileProblem(file_, file_.string() + " cannot be locked against another instance of the program: neither " +
                                      lockName_.string() + " (" + cause + ") nor its folder (" + std::strerror(errno) +
                                      ") can be locked. Two instances saving settings at once may lose one.");
