@@ -174,10 +174,10 @@ constexpr auto SettingsLockPatience = std::chrono::seconds(3);
 // last descriptor: a lock file a killed instance left, empty or whole, or one the user cannot
 // remove, is no obstacle. Where no lock file can be opened (a folder at its name, a folder that
 // refuses new files) the settings folder itself is locked in its place, which every instance
-// that meets the same obstacle locks too; that is named once. A lock another instance holds
-// longer than a few seconds is named once with that instance's process, and the start reads
-// the file as it stands; a save then goes without the file and tries again at the next save,
-// without waiting, until the lock is let go.
+// that meets the same obstacle locks too; something standing at the lock's name is named once.
+// A lock another instance holds longer than a few seconds is named once with that instance's
+// process, and the start reads the file as it stands; a save then is kept in memory, and the
+// next one tries again without waiting, until the lock is let go.
 class SettingsFileLock {
 public:
     explicit SettingsFileLock(const std::filesystem::path& file) : file_(file), lockName_(file.string() + ".lock")
@@ -287,7 +287,7 @@ private:
     {
         char text[24] = {};
         const long pid = ownFile_ && ::pread(fd_, text, sizeof text - 1, 0) > 0 ? std::atol(text) : 0;
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) {
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
             std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
             std::string line;
             std::getline(stat, line);
