@@ -188,8 +188,8 @@ TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNew
     const FileLockHook hook([](bool wait, int descriptor) {
         std::error_code ec;
         waiting = waiting || wait;
-        if (!wait && !writer.joinable() &&
-            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec).filename() == "2024.nfl.old") {
+        if (!wait && std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec).filename() ==
+                         "2024.nfl.old" && !writer.joinable()) {
             writer = std::thread(write);
             for (int i = 0; i < 10000 && !waiting; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
