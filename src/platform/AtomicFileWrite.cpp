@@ -317,8 +317,12 @@ bool AtomicFileWrite::Commit()
     // would go to a file no longer at the path (it looks again once it has the lock). A
     // rewrite that read the file under its lock holds it already.
     std::optional<FileWriteLock> lock;
-    if (replacing_)
-        lock.emplace(old_);
+    try {
+        if (replacing_)
+            lock.emplace(old_);
+    } catch (const FileLockHeldTooLong& held) {
+        return Fail(Failure::Rename, 0, target_, held.Reason());
+    }
     std::error_code ec;
     std::filesystem::rename(temporary_, file_, ec);
     lock.reset();
@@ -350,7 +354,11 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
     // may have put a new one there meanwhile. The lock goes with the write, not the object.
     std::optional<FileWriteLock> lock;
     for (int tries = 0;; ++tries) {
-        lock.emplace(old_);
+        try {
+            lock.emplace(old_);
+        } catch (const FileLockHeldTooLong& held) {
+            return Fail(Failure::Write, 0, target_, held.Reason());
+        }
         struct stat held {}, now {};
         if (tries == 10 || ::fstat(old_, &held) != 0 || ::stat(file_.c_str(), &now) != 0 ||
             (held.st_dev == now.st_dev && held.st_ino == now.st_ino))

@@ -3,12 +3,18 @@
 #include "WriteHooks.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vexal {
@@ -28,7 +34,53 @@ bool Identity(int descriptor, std::uintmax_t& device, std::uintmax_t& inode)
     return true;
 }
 
+// How long a writer waits for a file another holds: a record write or a rewrite takes well
+// under a second, so a lock held longer is held by an instance that is stopped or hung, and
+// the write is refused with its holder named rather than the window kept waiting.
+constexpr auto Patience = std::chrono::seconds(5);
+
+std::string ProcessName(long pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
 } // namespace
+
+std::string LockHolderOf(int descriptor)
+{
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0)
+        return "another program";
+    // The system's table of locks: "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF",
+    // a waiter's line marked "->".
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos)
+            continue;
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, where;
+        long pid = 0;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> where) || pid <= 0 || pid == ::getpid())
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != st.st_ino ||
+            major != ::major(st.st_dev) || minor != ::minor(st.st_dev))
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string state;
+        std::getline(stat, state);
+        const auto name = state.rfind(')');
+        const bool stopped = name != std::string::npos && state.size() > name + 2 && (state[name + 2] == 'T' || state[name + 2] == 't');
+        const bool ours = ProcessName(pid) == ProcessName(::getpid());
+        return std::string(ours ? "another instance of the program" : "another program") + " (process " +
+               std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
+    }
+    return "another program";
+}
 
 FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)
 {
@@ -61,7 +113,18 @@ void FileWriteLock::Take()
     int taken = ::flock(descriptor_, LOCK_EX | LOCK_NB);
     if (taken != 0 && errno == EWOULDBLOCK) {
         FileLocking(descriptor_, true);
-        while ((taken = ::flock(descriptor_, LOCK_EX)) != 0 && errno == EINTR) {
+        const auto until = std::chrono::steady_clock::now() + Patience;
+        while ((taken = ::flock(descriptor_, LOCK_EX | LOCK_NB)) != 0 && (errno == EINTR || errno == EWOULDBLOCK)) {
+            if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() >= until) {
+                std::error_code ec;
+                const std::filesystem::path file =
+                    std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor_), ec);
+                const std::string holder = LockHolderOf(descriptor_);
+                Release();
+                throw FileLockHeldTooLong(ec ? std::string("The file") : file.string(),
+                                          holder + " has held it for more than " + std::to_string(Patience.count()) + " seconds");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     held_ = taken == 0;

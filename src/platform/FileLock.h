@@ -6,11 +6,35 @@
 // The system lets it go with its holder: a killed instance holds nothing.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
+
+#include "VbError.h"
 
 namespace vexal {
 
+// Who holds the lock of the open file `descriptor`, in words: "another instance of the program
+// (process 1234, which is stopped)", or "another program" where the system does not tell.
+std::string LockHolderOf(int descriptor);
+
+// A lock another held past the writers' patience: error 70, "<file> could not be written:
+// <reason>.", the reason naming the holder.
+class FileLockHeldTooLong : public VbError {
+public:
+    FileLockHeldTooLong(const std::string& file, std::string reason)
+        : VbError(70, file + " could not be written: " + reason + "."), reason_(std::move(reason))
+    {
+    }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 class FileWriteLock {
 public:
+    // A lock another holds past a few seconds is not waited for longer: the constructor throws
+    // FileLockHeldTooLong, as a write that failed.
     // Waits for the lock of the file at `path` and holds it on the file standing at the path
     // once it has it: a file replaced while it waited is let go and the new one locked. Holds
     // nothing where no plain file is at the path, or where the file system keeps no such locks.

@@ -1,4 +1,5 @@
 #include "QtPlatform.h"
+#include "FileLock.h"
 
 #include "FileChecks.h"
 #include "Host.h"
@@ -295,7 +296,7 @@ private:
             const bool stopped = name != std::string::npos && line.size() > name + 2 && (line[name + 2] == 'T' || line[name + 2] == 't');
             return "another instance of the program (process " + std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
         }
-        return "another program";
+        return LockHolderOf(fd_);
     }
     void Close()
     {

@@ -18,7 +18,12 @@
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vexal::test {
@@ -202,6 +207,36 @@ TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNew
     expected[6].SetComment("typed");
     expected.insert(expected.begin() + 2, inserted);
     EXPECT_EQ(folder.Read("2024.nfl"), EncodeRecords(expected));
+}
+
+// An instance stopped while it holds the season file's lock holds no other instance's write
+// for good: after a few seconds the write is refused, naming the holder, and nothing changes.
+TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHolder)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(Path().c_str(), O_RDONLY);
+        flock(fd, LOCK_EX);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char x;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const std::string before = folder.Read("2024.nfl");
+    std::string refused;
+    try {
+        RewriteGameWhereItIs<GameRecord>(Path(), 7, GameKey::Of(records[6]), [](GameRecord& r) { r.SetComment("typed"); });
+    } catch (const VbError& e) {
+        refused = e.Description();
+    }
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(refused, Path().string() + " could not be written: another instance of the program (process " +
+                           std::to_string(holder) + ") has held it for more than 5 seconds.");
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
 }
 
 // A rewrite that fails names the file the write failed on and the cause the write met, in
