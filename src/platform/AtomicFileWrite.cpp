@@ -1,12 +1,16 @@
 #include "AtomicFileWrite.h"
 
 #include "FileIo.h"
+#include "FileLock.h"
 #include "KeptWrites.h"
 #include "WriteHooks.h"
 
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +219,45 @@ bool AtomicFileWrite::Append(std::string_view bytes)
 
 bool AtomicFileWrite::Write(std::string_view bytes) { return Open() && Append(bytes) && Seal(); }
 
+namespace {
+
+// The extended attributes of the open file `from` (its POSIX access list, system.posix_acl_access,
+// among them) given to the open file `to`, each read back as it was given: 0, or the system's
+// error, ENOTSUP when one would not hold on `to`.
+int CopyAttributes(int from, int to)
+{
+    std::string names(256, '\0');
+    ssize_t length = 0;
+    while ((length = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (length < 0)
+        return errno == ENOTSUP ? 0 : errno; // a file system that keeps none has none to keep
+    names.resize(static_cast<std::size_t>(length));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        auto value = [name](int fd, std::string& bytes) {
+            ssize_t n = 0;
+            bytes.assign(64, '\0');
+            while ((n = ::fgetxattr(fd, name, bytes.data(), bytes.size())) < 0 && errno == ERANGE)
+                bytes.resize(bytes.size() * 4);
+            bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+            return n < 0 ? errno : 0;
+        };
+        std::string wanted, made;
+        if (const int error = value(from, wanted); error != 0)
+            return error == ENODATA ? 0 : error;
+        if (value(to, made) == 0 && made == wanted)
+            continue; // given already (a label the folder gives every new file)
+        if (::fsetxattr(to, name, wanted.data(), wanted.size(), 0) != 0 && errno != ENOTSUP)
+            return errno;
+        if (value(to, made) != 0 || made != wanted)
+            return ENOTSUP;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool AtomicFileWrite::Seal()
 {
     if (sealed_)
@@ -230,6 +273,10 @@ bool AtomicFileWrite::Seal()
         // What the file now has counts, not what the calls answered: a file system without
         // owners or permission bits (a shared drive's) refuses them and shows the old file's.
         // A file that would not be the old one's owner's, group's or mode stays in its place.
+        // Its access list and extended attributes too (the list is one of them), read back:
+        // the user a list lets write keeps that right, and the group no more than it had.
+        if (const int attributes = CopyAttributes(old_, descriptor_); attributes != 0)
+            return TakeBackTemporary(attributes);
         struct stat made {};
         if (::fstat(descriptor_, &made) != 0 || made.st_uid != owner_ || made.st_gid != group_ ||
             (made.st_mode & 07777) != permissions_)
@@ -277,15 +324,19 @@ bool AtomicFileWrite::Commit()
         return false;
     if (inPlace_)
         return WriteInPlace(inPlaceBytes_);
-    // Not while another instance writes the file in place: its bytes would go to a file no
-    // longer at the path (it looks again once it has the lock).
-    if (replacing_)
-        while (::flock(old_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    // Not while another instance writes the file in place or puts a record in it: its bytes
+    // would go to a file no longer at the path (it looks again once it has the lock). A
+    // rewrite that read the file under its lock holds it already.
+    std::optional<FileWriteLock> lock;
+    try {
+        if (replacing_)
+            lock.emplace(old_);
+    } catch (const FileLockHeldTooLong& held) {
+        return Fail(Failure::Rename, 0, target_, held.Reason());
+    }
     std::error_code ec;
     std::filesystem::rename(temporary_, file_, ec);
-    if (replacing_)
-        ::flock(old_, LOCK_UN);
+    lock.reset();
     if (ec) {
         const int error = ec.value();
         // A shared folder that lets a user make files but not replace another's (its sticky
@@ -327,12 +378,12 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
         return Fail(Failure::Write, inPlaceCause_ != 0 ? inPlaceCause_ : EACCES, target_);
     // One writer at a time, and of the file at the path once it has the lock: another instance
     // may have put a new one there meanwhile. The lock goes with the write, not the object.
-    struct Unlock {
-        const int& descriptor;
-        ~Unlock() { ::flock(descriptor, LOCK_UN); }
-    } unlock{old_};
+    std::optional<FileWriteLock> lock;
     for (int tries = 0;; ++tries) {
-        while (::flock(old_, LOCK_EX) != 0 && errno == EINTR) {
+        try {
+            lock.emplace(old_);
+        } catch (const FileLockHeldTooLong& held) {
+            return Fail(Failure::Write, 0, target_, held.Reason());
         }
         struct stat held {}, now {};
         if (tries == 10 || ::fstat(old_, &held) != 0 || ::stat(file_.c_str(), &now) != 0 ||
@@ -341,6 +392,7 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
         const int next = ::open(file_.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (next < 0)
             return Fail(Failure::Write, errno, target_);
+        lock.reset();
         ::close(old_);
         old_ = next;
         if (::fstat(old_, &now) != 0 || !S_ISREG(now.st_mode))

@@ -28,8 +28,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& b
 //   place (the superuser, who may write it in place, may replace it);
 // - only a plain file is replaced: a pipe, a device or a socket at the path, or at the end of
 //   its links, is refused and named;
-// - the new file keeps the old one's owner, group and permission bits; where this process
-//   cannot give them to a file of its own (another user's file in a folder a group shares), the
+// - the new file keeps the old one's owner, group and permission bits, its POSIX access list
+//   and its extended attributes; where this process cannot give them to a file of its own (another user's file in a folder a group shares), the
 //   file is written in place instead;
 // - a symbolic link is written through: the new file takes the place of the file the link
 //   finally names, the temporary beside that file, and the link stays a link;

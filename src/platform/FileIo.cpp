@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -96,14 +97,30 @@ bool TakeFile(const std::filesystem::path& path, std::string& bytes)
     return taken;
 }
 
-int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file)
+std::filesystem::path OwnFileName(const std::filesystem::path& name, std::string_view letters)
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string given = name.filename().string();
     const std::size_t dot = given.rfind('.');
     const bool extension = dot != std::string::npos && dot > 0;
-    const std::string before = extension ? given.substr(0, dot) : given;
+    std::string before = extension ? given.substr(0, dot) : given;
     const std::string after = extension ? given.substr(dot) : std::string();
+    const std::filesystem::path folder = name.parent_path().empty() ? std::filesystem::path(".") : name.parent_path();
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+    const std::size_t added = 1 + letters.size() + after.size();
+    if (before.size() + added > limit && limit > added) {
+        std::size_t cut = limit - added;
+        // Never inside a character of several bytes.
+        while (cut > 0 && (static_cast<unsigned char>(before[cut]) & 0xC0) == 0x80)
+            --cut;
+        before.resize(std::max<std::size_t>(cut, 1));
+    }
+    return name.parent_path() / (before + "." + std::string(letters) + after);
+}
+
+int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::atomic<uint64_t> made{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6];
@@ -117,7 +134,7 @@ int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem:
         std::string letters;
         for (const unsigned char r : random)
             letters += Letters[r % (sizeof Letters - 1)];
-        file = name.parent_path() / (before + "." + letters + after);
+        file = OwnFileName(name, letters);
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return fd;
@@ -143,10 +160,16 @@ bool MadeOf(const std::string& file, const std::string& name)
     const bool extension = dot != std::string::npos && dot > 0;
     const std::string_view before = std::string_view(name).substr(0, extension ? dot : name.size());
     const std::string_view after = extension ? std::string_view(name).substr(dot) : std::string_view();
-    if (file.size() != before.size() + 7 + after.size() || file.compare(0, before.size(), before) != 0 ||
-        file.compare(file.size() - after.size(), after.size(), after) != 0 || file[before.size()] != '.')
+    // The stem whole, or cut as OwnFileName cuts a name too long for the folder (at most 255
+    // bytes on the file systems the program meets; a shorter limit leaves such files alone).
+    if (file.size() < 8 + after.size())
         return false;
-    for (std::size_t i = before.size() + 1; i < before.size() + 7; ++i)
+    const std::size_t stem = file.size() - 7 - after.size();
+    const bool cut = stem < before.size() && before.size() + 7 + after.size() > 255;
+    if ((stem != before.size() && !cut) || file.compare(0, stem, before.substr(0, stem)) != 0 ||
+        file.compare(file.size() - after.size(), after.size(), after) != 0 || file[stem] != '.')
+        return false;
+    for (std::size_t i = stem + 1; i < stem + 7; ++i)
         if (!std::isalnum(static_cast<unsigned char>(file[i])))
             return false;
     return true;

@@ -56,10 +56,15 @@ int TakeAll(int descriptor, std::string& bytes);
 // is, or it cannot be read.
 bool TakeFile(const std::filesystem::path& path, std::string& bytes);
 // Makes a new file of this process's own, named after `name` with six random letters before
-// its last extension, never opening anything that stands under a name already: the descriptor,
-// open to read and write and locked (flock) for as long as it or a copy of it is open, and
-// `file`; or -1 with errno.
+// its last extension (OwnFileName), never opening anything that stands under a name already:
+// the descriptor, open to read and write and locked (flock) for as long as it or a copy of it is
+// open, and `file`; or -1 with errno.
 int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem::path& file);
+// The name MakeOwnFile gives a file named after `name` with `letters`: "<stem>.<letters><last
+// extension>", in `name`'s folder. A stem that would make the name longer than the folder's file
+// system takes is cut (at a whole character) to fit, so that a file of the longest name the
+// folder holds can still be written through one of these.
+std::filesystem::path OwnFileName(const std::filesystem::path& name, std::string_view letters);
 // Whether `file` (a name in a folder) is one MakeOwnFile makes of `name` (a name too).
 bool MadeOf(const std::string& file, const std::string& name);
 // Removes from `folder` every file whose name `leftover` accepts and that no running write

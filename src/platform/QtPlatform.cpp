@@ -1,4 +1,5 @@
 #include "QtPlatform.h"
+#include "FileLock.h"
 
 #include "FileChecks.h"
 #include "Host.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QLineEdit>
@@ -31,11 +31,23 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vexal {
 
@@ -151,33 +163,152 @@ std::string StoreReadProblem(QSettings& settings, const std::filesystem::path& f
     return StoreShortfall(settings, file, text);
 }
 
-// The lock the settings store (QSettings) itself takes while it writes its file, a lock file
-// "<file>.lock" beside it: held while the file is read and while it is edited and written
-// back, so that no other instance of the program, and no other program writing through the
-// store, writes between the two. Where no lock file can be made (a folder that refuses new
-// files, a disk that is full or read-only) the file is read and written as before, and a write
-// meets and names its own cause. A lock its holder left behind is taken over once the holder
-// is gone, or on another machine once the lock is stale.
+// How long a save or the start waits for the settings lock another instance holds: a save
+// takes a few milliseconds, so a lock held longer is held by an instance that is stopped or
+// hung, and the user is told rather than kept waiting.
+constexpr auto SettingsLockPatience = std::chrono::seconds(3);
+
+// The lock every instance takes while it reads the settings file, edits it and writes it
+// back, and while the start reads it, so that no other instance writes between the two: an
+// advisory lock (flock) on the lock file "<file>.lock" beside it, the file the settings store
+// (QSettings) itself locks so when it writes. The system lets such a lock go with its holder's
+// last descriptor: a lock file a killed instance left, empty or whole, or one the user cannot
+// remove, is no obstacle. Where no lock file can be opened (a folder at its name, a folder that
+// refuses new files) the settings folder itself is locked in its place, which every instance
+// that meets the same obstacle locks too; something standing at the lock's name is named once.
+// A lock another instance holds longer than a few seconds is named once with that instance's
+// process, and the start reads the file as it stands; a save then is kept in memory, and the
+// next one tries again without waiting, until the lock is let go.
 class SettingsFileLock {
 public:
-    explicit SettingsFileLock(const std::filesystem::path& file) : file_(file), lock_(Q(file.string()) + ".lock")
+    explicit SettingsFileLock(const std::filesystem::path& file) : file_(file), lockName_(file.string() + ".lock")
     {
-        // A save takes a few milliseconds: a minute is far past any writer's turn, and past
-        // the age at which a lock left by another machine counts as stale.
-        held_ = lock_.tryLock(60000);
+        const bool patient = !HeldTooLong().count(lockName_);
+        const auto until = std::chrono::steady_clock::now() + (patient ? SettingsLockPatience : std::chrono::seconds(0));
+        for (;;) {
+            if (!OpenLock())
+                return;
+            while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno != EWOULDBLOCK) {
+                    // A file system that keeps no such locks: the file is read and written as before.
+                    const int error = errno;
+                    Close();
+                    ReportFileProblem(lockName_, file_.string() + " cannot be locked against another instance of the program: " +
+                                                     std::strerror(error) + ". Two instances saving settings at once may lose one.");
+                    return;
+                }
+                if (std::chrono::steady_clock::now() >= until) {
+                    cause_ = Holder() + " has held its lock " + Locked().string() + " for more than " +
+                             std::to_string(SettingsLockPatience.count()) + " seconds";
+                    Close();
+                    HeldTooLong().insert(lockName_);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            // A lock file its holder removed while this one waited is no lock any more: the
+            // next holder makes a new one.
+            struct stat held{}, named{};
+            if (!ownFile_ || (::fstat(fd_, &held) == 0 && ::stat(lockName_.c_str(), &named) == 0 &&
+                              held.st_dev == named.st_dev && held.st_ino == named.st_ino))
+                break;
+            Close();
+        }
+        HeldTooLong().erase(lockName_);
+        if (ownFile_ && !readOnly_) {
+            // Who holds it, for an instance that waits too long.
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0)
+                errno = 0; // a lock file that keeps no holder's name still locks
+        }
     }
-    // Why the file may not be written now; empty when the lock is held or none can be made.
-    std::string Problem() const
+    ~SettingsFileLock()
     {
-        if (held_ || lock_.error() != QLockFile::LockFailedError)
-            return {};
-        return WriteFailure(file_, "another program has held its lock " + S(lock_.fileName()) + " for a minute");
+        // Removed while it is held, so no instance takes a lock file the next one cannot find.
+        if (fd_ >= 0 && ownFile_)
+            ::unlink(lockName_.c_str());
+        Close();
     }
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+    // Why the file may not be written now; empty when the lock is held or none can be had.
+    std::string Problem() const { return cause_.empty() ? cause_ : WriteFailure(file_, cause_); }
+    // Who holds the lock past the wait, in words; empty when it is held or none can be had.
+    const std::string& HeldBy() const { return cause_; }
 
 private:
-    std::filesystem::path file_;
-    QLockFile lock_;
-    bool held_ = false;
+    // Lock files another instance held too long: the next try does not wait, until one is taken.
+    static std::set<std::filesystem::path>& HeldTooLong()
+    {
+        static std::set<std::filesystem::path> held;
+        return held;
+    }
+    std::filesystem::path Locked() const { return ownFile_ ? lockName_ : file_.parent_path(); }
+    // Opens the lock file, or the folder in its place (named once); false when neither opens.
+    bool OpenLock()
+    {
+        fd_ = ::open(lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        readOnly_ = false;
+        // One another user made, that this one may only read, locks as well.
+        if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            fd_ = ::open(lockName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            readOnly_ = true;
+        }
+        const int error = fd_ < 0 ? errno : 0;
+        std::string cause;
+        struct stat st{};
+        if (fd_ < 0)
+            cause = error == EISDIR ? "it is a folder" : error == ELOOP ? "it is a symbolic link" : std::strerror(error);
+        else if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+            cause = "it is no plain file";
+        ownFile_ = cause.empty();
+        if (ownFile_)
+            return true;
+        Close();
+        // A folder that takes no new file (no settings are written there either) is locked in
+        // its place unasked; something standing at the lock's name is named.
+        if (error != ENOENT && error != EACCES && error != EROFS && error != EPERM)
+            ReportFileProblem(lockName_, lockName_.string() + " cannot serve as the lock of the settings file: " + cause +
+                                             ". The folder " + file_.parent_path().string() + " is locked in its place.");
+        fd_ = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            return true;
+        // No folder yet (the first start): no file to read, and nothing to lock.
+        if (errno == ENOENT)
+            return false;
+        ReportFileProblem(file_, file_.string() + " cannot be locked against another instance of the program: neither " +
+                                     lockName_.string() + " (" + cause + ") nor its folder (" + std::strerror(errno) +
+                                     ") can be locked. Two instances saving settings at once may lose one.");
+        return false;
+    }
+    // The holder in words: its process, when the lock file names one that runs.
+    std::string Holder() const
+    {
+        char text[24] = {};
+        const long pid = ownFile_ && ::pread(fd_, text, sizeof text - 1, 0) > 0 ? std::atol(text) : 0;
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto name = line.rfind(')');
+            const bool stopped = name != std::string::npos && line.size() > name + 2 && (line[name + 2] == 'T' || line[name + 2] == 't');
+            return "another instance of the program (process " + std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
+        }
+        return LockHolderOf(fd_);
+    }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    std::filesystem::path file_, lockName_;
+    int fd_ = -1;
+    bool ownFile_ = false, readOnly_ = false;
+    std::string cause_;
 };
 
 // The settings of the user's file as the settings store (QSettings) read it at the start, and
@@ -286,10 +417,29 @@ private:
     // Reads the file as it is now (another program may have changed it since the start), makes
     // the edit and writes the file whole through the one safe writer, all under the file's
     // lock: an edit is made to the text the write replaces, so a setting another instance
-    // saved meanwhile stays. The lock is let go before a failure is shown.
+    // saved meanwhile stays. An edit that changes nothing, as the file stands before any lock,
+    // takes no lock and writes nothing. The lock is let go before a failure is shown.
     template <class Edit>
     void Write(Edit edit)
     {
+        // The edited text, or nothing with `problem` set.
+        const auto edited = [&](std::string& text, std::string& problem) -> std::optional<std::string> {
+            if (!IsMissingFile(file_) && ReadWholeFile(file_, text, problem, FileKind::Settings)) {
+                if (const std::string damage = ProfileTextDamage(text); !damage.empty())
+                    problem = file_.string() + " is damaged: " + damage + ".";
+            }
+            if (!problem.empty())
+                return std::nullopt;
+            std::optional<std::string> result = edit(std::string_view(text));
+            if (!result)
+                problem = WriteFailure(file_, "the entry would not read back as written: an open quote or a line-end backslash before it runs on into it");
+            return result;
+        };
+        {
+            std::string text, problem;
+            if (const auto unchanged = edited(text, problem); unchanged && *unchanged == text)
+                return;
+        }
         std::string problem;
         {
             std::error_code ec;
@@ -297,19 +447,12 @@ private:
             SettingsFileLock lock(file_);
             problem = lock.Problem();
             std::string text;
-            if (problem.empty() && !IsMissingFile(file_) && ReadWholeFile(file_, text, problem, FileKind::Settings)) {
-                if (const std::string damage = ProfileTextDamage(text); !damage.empty())
-                    problem = file_.string() + " is damaged: " + damage + ".";
-            }
-            std::optional<std::string> edited;
-            if (problem.empty()) {
-                edited = edit(text);
-                if (!edited)
-                    problem = WriteFailure(file_, "the entry would not read back as written: an open quote or a line-end backslash before it runs on into it");
-            }
-            if (problem.empty() && *edited != text) {
+            std::optional<std::string> result;
+            if (problem.empty())
+                result = edited(text, problem);
+            if (problem.empty() && *result != text) {
                 AtomicFileWrite write(file_);
-                if (!write.Write(*edited) || !write.Commit())
+                if (!write.Write(*result) || !write.Commit())
                     problem = write.Describe();
             }
         }
@@ -454,8 +597,11 @@ void InstallQtSettings(const QString& settingsFolder)
     std::unique_ptr<QtSettingsStore> store;
     {
         // Both reads see one file: no writer that locks it replaces it between them. A lock
-        // held too long is no fault of the file: it is read as it stands.
+        // held too long is no fault of the file: it is named, and the file read as it stands.
         const SettingsFileLock lock(file);
+        if (!lock.HeldBy().empty())
+            ReportFileProblem(file, file.string() + " is read as it stands: " + lock.HeldBy() +
+                                        ". A setting saved while it holds it is kept only until the program ends.");
         const bool missing = IsMissingFile(file);
         if (!missing && ReadWholeFile(file, text, problem, FileKind::Settings)) {
             if (const std::string damage = ProfileTextDamage(text); !damage.empty())

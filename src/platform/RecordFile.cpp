@@ -1,6 +1,7 @@
 #include "RecordFile.h"
 
 #include "FileChecks.h"
+#include "FileLock.h"
 #include "FileIo.h"
 #include "VbError.h"
 #include "WriteHooks.h"
@@ -129,6 +130,9 @@ void RecordFile::Put(int32_t recordNumber, const uint8_t* buf)
     if (recordNumber < 1)
         throw VbError::Of(VbError::BadRecordNumber);
     std::uintmax_t offset = static_cast<std::uintmax_t>(recordNumber - 1) * recordLength_;
+    // Not into a file another instance is replacing whole (GameWrite.h reads and writes a
+    // record under this lock, and held here it is not taken again).
+    const FileWriteLock lock(fd_);
     // What the record holds now: a put that never reaches the disk puts it back (below).
     const std::uintmax_t lengthBefore = length_;
     std::vector<uint8_t> before;

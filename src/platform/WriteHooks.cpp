@@ -40,4 +40,10 @@ void WriteStep()
         hooks->Step();
 }
 
+void FileLocking(int descriptor, bool waiting)
+{
+    if (WriteHooks* hooks = Installed().load())
+        hooks->Locking(descriptor, waiting);
+}
+
 } // namespace vexal

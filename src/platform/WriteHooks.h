@@ -19,6 +19,9 @@ public:
     virtual void BatchSyncs(const std::filesystem::path& file, std::uintmax_t device, std::uintmax_t inode) = 0;
     // A write reached a step after which what stands on the disk may differ.
     virtual void Step() = 0;
+    // A writer took the lock of the open file `descriptor` (false), or is about to wait for
+    // one another holder has (true).
+    virtual void Locking(int /*descriptor*/, bool /*waiting*/) {}
 };
 
 // Installs the hooks every write of this layer goes through from now on (none: nullptr).
@@ -29,5 +32,6 @@ std::size_t AllowedWriteBytes(const std::filesystem::path& target, std::size_t w
 int WriteSyncFailure(const std::filesystem::path& target);
 void BatchSyncing(const std::filesystem::path& file, std::uintmax_t device, std::uintmax_t inode);
 void WriteStep();
+void FileLocking(int descriptor, bool waiting);
 
 } // namespace vexal

@@ -2,6 +2,7 @@
 
 #include "FileChecks.h"
 #include "FileIo.h"
+#include "FileLock.h"
 #include "KeptWrites.h"
 #include "LineRecord.h"
 #include "Host.h"
@@ -57,6 +58,9 @@ Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNum
                             const std::function<Rewritten(const RecordBytes&)>& check = {},
                             LineFilesFollow* lines = nullptr)
 {
+    // Read and replaced under the file's lock, which every record write takes: no record
+    // another instance writes lands in the file being replaced, or goes unread by the rewrite.
+    const FileWriteLock lock(path);
     // Only a path with nothing at it is "not found"; a file that is there but cannot be read is
     // an error naming it and the cause, and is never rewritten.
     RecordBytes file;
@@ -267,10 +271,13 @@ void RemoveLinePair(std::vector<float>& SeasonLines, int32_t first, int32_t last
         LineAt(SeasonLines, static_cast<int64_t>(last) + j) = 0.0f;
 }
 
+// A line file's rewrite holds the file's lock from its read until it is in place.
 struct LineFilesFollow::Rewrite {
-    Rewrite(std::filesystem::path lineFile, int32_t record) : file(std::move(lineFile)), from(record), write(file) {}
+    Rewrite(std::filesystem::path lineFile, std::unique_ptr<FileWriteLock> held)
+        : file(std::move(lineFile)), lock(std::move(held)), write(file) {}
     std::filesystem::path file;
-    int32_t from;            // the first record the change moves
+    std::unique_ptr<FileWriteLock> lock;
+    int32_t from = 0;        // the first record the change moves
     AtomicFileWrite write;
     std::string before, after; // what the file held when it was read, and what it becomes
 };
@@ -295,6 +302,7 @@ LineFilesFollow::Rewrites Prepare(const std::filesystem::path& folder, int year,
 {
     LineFilesFollow::Rewrites rewrites;
     for (const std::filesystem::path& file : LineFilesOf(folder, year)) {
+        auto lock = std::make_unique<FileWriteLock>(file);
         std::vector<uint8_t> bytes;
         std::string problem;
         if (!ReadWholeFile(file, bytes, problem, FileKind::Line) ||
@@ -304,7 +312,8 @@ LineFilesFollow::Rewrites Prepare(const std::filesystem::path& folder, int year,
         const std::optional<LineChange> changed = change(RecordBytes(std::move(bytes), LineRecord::Size));
         if (!changed)
             continue;
-        auto rewrite = std::make_unique<LineFilesFollow::Rewrite>(file, changed->from);
+        auto rewrite = std::make_unique<LineFilesFollow::Rewrite>(file, std::move(lock));
+        rewrite->from = changed->from;
         rewrite->before.assign(reinterpret_cast<const char*>(was.data()), was.size());
         rewrite->after.assign(reinterpret_cast<const char*>(changed->bytes.data()), changed->bytes.size());
         if (!rewrite->write.Write(rewrite->after))

@@ -1,6 +1,7 @@
 #include "GameWrite.h"
 
 #include "FileChecks.h"
+#include "FileLock.h"
 #include "RecordFile.h"
 #include "SeasonData.h"
 #include "SeasonFileAccess.h"
@@ -10,6 +11,7 @@
 #include "VbError.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -49,12 +51,35 @@ void CopyField(const Record& from, Record& to, std::size_t index)
     f.load(to, bytes.data() + f.offset);
 }
 
+// The record that holds the game `key` names: `record` when it does, else the one record of
+// the file that does (the nearest to `record` when several do), else `record`.
+template <class Record>
+int32_t RecordOf(RecordFile& records, int32_t record, const GameKey& key)
+{
+    std::vector<uint8_t> buf(Record::Size);
+    const int32_t count = records.RecordCount();
+    int32_t found = record;
+    for (int32_t i = 1; i <= count; ++i) {
+        records.Get(i, buf.data());
+        if (GameKey::Of(Record::Decode(buf.data())) != key)
+            continue;
+        if (i == record)
+            return i;
+        if (found == record || std::abs(i - record) < std::abs(found - record))
+            found = i;
+    }
+    return found;
+}
+
 // Reads the record of the open file and checks it holds the game; then, unless `check` refuses
 // (its reason in the result), applies `edit` and writes it back.
+// `replaced`: the file was replaced whole while the write waited for its lock (a game inserted
+// or removed by another instance), so the game is looked for by what it is when its record
+// moved.
 template <class Record>
 GameWrite RewriteIn(RecordFile& records, int32_t record, const GameKey& key,
                     const std::function<bool(const Record&, std::string&)>& check,
-                    const std::function<void(Record&)>& edit, Record* stored)
+                    const std::function<void(Record&)>& edit, Record* stored, bool replaced = false)
 {
     GameWrite result;
     auto refuse = [&](GameWrite::Status status, std::string reason) {
@@ -62,6 +87,8 @@ GameWrite RewriteIn(RecordFile& records, int32_t record, const GameKey& key,
         result.reason = std::move(reason);
         return result;
     };
+    if (replaced)
+        record = RecordOf<Record>(records, record, key);
     if (record < 1 || record > records.RecordCount())
         return refuse(GameWrite::Status::Moved,
                       "it holds no record " + std::to_string(record) + " now, where " + key.Text() + " was");
@@ -108,8 +135,11 @@ GameWrite Rewrite(const std::filesystem::path& file, int32_t record, const GameK
         if (!std::filesystem::is_regular_file(file, ec))
             return refuse(GameWrite::Status::Failed, std::filesystem::exists(file, ec) ? WriteFailureReason(file)
                                                                                       : "the file does not exist");
+        // The record is read and written under the file's lock, and in the file at the path
+        // once it has it: one another instance replaced meanwhile holds the game elsewhere.
+        const FileWriteLock lock(file);
         RecordFile records(file, Record::Size, RecordFile::Mode::ReadWrite, KindOf<Record>(), batch);
-        return RewriteIn<Record>(records, record, key, check, edit, stored);
+        return RewriteIn<Record>(records, record, key, check, edit, stored, lock.Replaced());
     } catch (const std::exception& e) {
         if (raise)
             throw;

@@ -1,6 +1,7 @@
 #include "StatImport.h"
 
 #include "AppState.h"
+#include "FileLock.h"
 #include "GameInsertion.h"
 #include "GameRecord.h"
 #include "GameWrite.h"
@@ -78,6 +79,9 @@ struct ImportState {
     {
         const bool kept = seasonBytesPath == path && recordNumber >= 1 && recordNumber <= seasonBytes.Count();
         seasonBytesPath.clear(); // until the record is in place
+        // Under the file's lock, in the file at the path once it has it: a record of a file
+        // another instance replaced meanwhile is looked for again (Again).
+        const FileWriteLock lock(path);
         RecordFile* open = RecordsOf(path);
         const GameWrite write =
             open ? RewriteGameWhereItIs<GameRecord>(*open, recordNumber, GameKey::Of(seen), edit, &stored)

@@ -16,11 +16,13 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -347,7 +349,26 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
         bool diskFull;         // the disk fills up part way through the new bytes
         const char* reason;    // why it is refused; empty when written
         bool sticky = false;   // a folder all may write with its sticky bit, the file another user's
+        bool attributes = false; // an access list letting another user write, and an attribute of the user's
     };
+    // Every extended attribute of the file, the access list among them, and its value.
+    const auto attributesOf = [](const fs::path& file) {
+        std::map<std::string, std::string> values;
+        std::string names(4096, '\0');
+        names.resize(static_cast<std::size_t>(std::max<ssize_t>(::listxattr(file.c_str(), names.data(), names.size()), 0)));
+        for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+            std::string value(4096, '\0');
+            value.resize(static_cast<std::size_t>(std::max<ssize_t>(::getxattr(file.c_str(), names.c_str() + at, value.data(), value.size()), 0)));
+            values[names.c_str() + at] = value;
+        }
+        return values;
+    };
+    // The longest name a folder takes, its temporary's name cut inside a character of two bytes.
+    std::string longest = "nnnn";
+    for (int i = 0; i < 123; ++i)
+        longest += "\xC3\xA9";
+    longest += "n.L24";
+    ASSERT_EQ(longest.size(), 255u);
     const Row rows[] = {
         {"read-only file", "a.txt", "a.txt", 0444, false, false, false, "permission denied"},
         {"mode 600", "a.txt", "a.txt", 0600, false, false, false, ""},
@@ -362,6 +383,8 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
          "the disk is full"},
         {"another user's writable file in a sticky shared folder", "shared/a.txt", "shared/a.txt", 0666, true,
          false, false, "", true},
+        {"a name of 255 bytes", longest.c_str(), longest.c_str(), 0644, false, false, false, ""},
+        {"an access list and an attribute", "a.txt", "a.txt", 0660, false, false, false, "", false, true},
     };
     const std::string before = "old contents\r\n";
     const std::string after = "new contents, longer than the old\r\n";
@@ -380,6 +403,16 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
         if (row.folderReadOnly || row.sticky) {
             ASSERT_EQ(::chmod(file.parent_path().c_str(), row.sticky ? 01777 : 0555), 0);
         }
+        if (row.attributes) {
+            // User 4321 may read and write, as may the owner and the group; others nothing.
+            const std::string list("\x02\0\0\0" "\x01\0\x06\0\xff\xff\xff\xff" "\x02\0\x06\0\xe1\x10\0\0"
+                                   "\x04\0\x06\0\xff\xff\xff\xff" "\x10\0\x06\0\xff\xff\xff\xff"
+                                   "\x20\0\0\0\xff\xff\xff\xff", 44);
+            if (::setxattr(file.c_str(), "user.vexal", "mine", 4, 0) != 0 ||
+                ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+                GTEST_SKIP() << "the temporary folder keeps no access lists or attributes";
+        }
+        const auto attributes = attributesOf(file);
         struct stat old {};
         ASSERT_EQ(::stat(file.c_str(), &old), 0);
 
@@ -418,6 +451,7 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
         EXPECT_EQ(now.st_mode & 07777, row.mode);
         EXPECT_EQ(now.st_uid, owner);
         EXPECT_EQ(now.st_gid, group);
+        EXPECT_EQ(attributesOf(file), attributes);
         if (*row.reason || row.folderReadOnly || (row.sticky && superuser)) {
             EXPECT_EQ(now.st_ino, old.st_ino) << "the file itself, not one put in its place";
         }
@@ -472,6 +506,12 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
         const std::string now = folder.Read("shared/a.txt");
         EXPECT_TRUE(now == first || now == second) << now.size();
     }
+    // A new file (a season's first game) made where another instance has just made it takes
+    // nothing of it: that one stands as it was made.
+    TempFolder folder;
+    std::string reason;
+    folder.Write("2025.nfl", "made by the other");
+    EXPECT_TRUE(WriteNewFile(folder / "2025.nfl", {}, reason) == NewFile::AlreadyThere && folder.Read("2025.nfl") == "made by the other");
 }
 
 // A write killed at any of its steps leaves the old file or the new one; a write in place

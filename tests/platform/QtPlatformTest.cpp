@@ -27,11 +27,16 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vexal;
@@ -238,7 +243,9 @@ TEST(QtSettings, TwoInstancesSavingAtOnceKeepEverySetting)
         std::cin.get();
         for (int i = 0; i < Saves; ++i)
             SaveSetting(saver, "Value " + std::to_string(i), saver + std::to_string(i));
-        EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+        // A folder at the lock's name is named, once; nothing else is.
+        EXPECT_TRUE(messages.shown.empty() || (messages.shown.size() == 1 && messages.shown[0].text.find(
+                                                   ".lock cannot serve as the lock of the settings file: it is a folder.") != std::string::npos));
         return;
     }
     TempFolder folder;
@@ -249,6 +256,8 @@ TEST(QtSettings, TwoInstancesSavingAtOnceKeepEverySetting)
     environment.insert("VEXAL_SETTINGS_FOLDER", Q(folder.Path().string()));
     for (int trial = 0; trial < 6; ++trial) {
         const std::string savers[] = {"A" + std::to_string(trial), "B" + std::to_string(trial)};
+        if (trial == 3) // no lock file can be made: the folder is locked in its place
+            std::filesystem::create_directory(folder / "Vexal.conf.lock");
         QProcess instances[2];
         QByteArray output[2];
         for (int i = 0; i < 2; ++i) {
@@ -274,6 +283,53 @@ TEST(QtSettings, TwoInstancesSavingAtOnceKeepEverySetting)
                 EXPECT_EQ(Settings().GetSetting(AppName, saver, "Value " + std::to_string(i), ""), saver + std::to_string(i));
     }
     InstallSettings(std::make_unique<MemorySettings>());
+}
+
+// A settings lock in each state a kill, a stopped instance or a hand leaves it: the start goes
+// on, a lock that cannot be taken is named once with its cause, and a save that changes
+// nothing takes no lock.
+TEST(QtSettings, ALockInAnOddStateNeverHoldsTheProgramSilently)
+{
+    const struct {
+        std::string lockFile; // at the lock's name: "/" a folder, "held" a stopped holder's
+        const char* named;    // what the one message names; null: none
+    } rows[] = {{"", nullptr}, {"999999999\nVexal\nother-host\n", nullptr},
+                {"/", "Vexal.conf.lock cannot serve as the lock of the settings file: it is a folder."},
+                {"held", ", which is stopped) has held its lock "}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lockFile);
+        TempFolder folder;
+        folder.Write("Vexal.conf", "[Vexal]\nPreference\\LineFile=Vegas\n");
+        const std::filesystem::path lock = folder / "Vexal.conf.lock";
+        row.lockFile == "/" ? (void)std::filesystem::create_directory(lock) : folder.Write("Vexal.conf.lock", row.lockFile);
+        ScriptedMessages& messages = InstallScriptedMessages();
+        InstallQtSettings(Q(folder.Path().string()));
+        QProcess stopped;
+        int held = -1;
+        if (row.lockFile == "held") {
+            stopped.start("sleep", {"600"});
+            ASSERT_TRUE(stopped.waitForStarted());
+            ::kill(static_cast<pid_t>(stopped.processId()), SIGSTOP);
+            folder.Write("Vexal.conf.lock", std::to_string(stopped.processId()) + "\n");
+            ASSERT_EQ(::flock(held = ::open(lock.c_str(), O_RDWR), LOCK_EX), 0);
+        }
+        SaveSetting(pref::LineFile, "Vegas"); // held already: no lock taken, nothing named
+        EXPECT_EQ(messages.shown.size(), row.lockFile == "/" ? 1u : 0u);
+        SaveSetting(pref::LineFile, "Reno");
+        SaveSetting(pref::LineFile, "Reno2");
+        ASSERT_EQ(messages.shown.size(), row.named ? 1u : 0u);
+        EXPECT_NE(row.named ? messages.shown[0].text.find(row.named) : 0, std::string::npos) << row.named;
+        if (held >= 0) {
+            EXPECT_EQ(test::ReadFile(folder / "Vexal.conf"), "[Vexal]\nPreference\\LineFile=Vegas\n");
+            ::close(held);
+            stopped.kill();
+            stopped.waitForFinished();
+            SaveSetting(pref::LineFile, "Reno2");
+        }
+        EXPECT_EQ(test::ReadFile(folder / "Vexal.conf"), "[Vexal]\nPreference\\LineFile=Reno2\n");
+        EXPECT_EQ(std::filesystem::exists(lock), row.lockFile == "/");
+        InstallSettings(std::make_unique<MemorySettings>());
+    }
 }
 
 // The settings store reads its file again after the program's own read, and keeps no error for

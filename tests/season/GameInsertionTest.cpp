@@ -3,18 +3,27 @@
 #include "LoaderFixtures.h"
 
 #include "GameInsertion.h"
+#include "GameWrite.h"
 #include "RecordFile.h"
 #include "VbError.h"
 #include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <thread>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vexal::test {
@@ -167,6 +176,70 @@ TEST_F(ReplaceFileTest, FailedRewriteLeavesTheSeasonFileAndTheEarlierBackupWhole
         EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
         EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old.new"));
     }
+}
+
+// Another instance writes a record of a later game while one inserts a game: the write waits
+// for the rewrite, which read the file under the lock, and then reaches its game in the new
+// file, one record on; nothing either wrote is lost.
+TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNewFile)
+{
+    static std::atomic<bool> waiting{false};
+    static std::thread writer;
+    static std::function<void()> write;
+    GameRecord inserted = records[2];
+    inserted.HomeTeam = 30;
+    const GameKey after = GameKey::Of(records[1]), typedInto = GameKey::Of(records[6]);
+    write = [&] { RewriteGameWhereItIs<GameRecord>(Path(), 7, typedInto, [](GameRecord& r) { r.SetComment("typed"); }); };
+    // The insertion has read the season file and keeps its backup: the other instance writes
+    // now, and is held until the insertion is done.
+    folder.Write("2024.nfl.old", "earlier backup");
+    const FileLockHook hook([](bool wait, int descriptor) {
+        std::error_code ec;
+        waiting = waiting || wait;
+        if (!wait && std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec).filename() ==
+                         "2024.nfl.old" && !writer.joinable()) {
+            writer = std::thread(write);
+            for (int i = 0; i < 10000 && !waiting; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_EQ(InsertNewGame(Path(), 2, &after, inserted), Rewritten::Done);
+    writer.join();
+    EXPECT_TRUE(waiting) << "the record was written in the insertion's window";
+    std::vector<GameRecord> expected = records;
+    expected[6].SetComment("typed");
+    expected.insert(expected.begin() + 2, inserted);
+    EXPECT_EQ(folder.Read("2024.nfl"), EncodeRecords(expected));
+}
+
+// An instance stopped while it holds the season file's lock holds no other instance's write
+// for good: after a few seconds the write is refused, naming the holder, and nothing changes.
+TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHolder)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(Path().c_str(), O_RDONLY);
+        flock(fd, LOCK_EX);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char x;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const std::string before = folder.Read("2024.nfl");
+    std::string refused;
+    try {
+        RewriteGameWhereItIs<GameRecord>(Path(), 7, GameKey::Of(records[6]), [](GameRecord& r) { r.SetComment("typed"); });
+    } catch (const VbError& e) {
+        refused = e.Description();
+    }
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(refused, Path().string() + " could not be written: another instance of the program (process " +
+                           std::to_string(holder) + ") has held it for more than 5 seconds.");
+    EXPECT_EQ(folder.Read("2024.nfl"), before);
 }
 
 // A rewrite that fails names the file the write failed on and the cause the write met, in

@@ -36,6 +36,11 @@ public:
         if (logArmed)
             synced.push_back({file, device, inode});
     }
+    void Locking(int descriptor, bool waiting) override
+    {
+        if (void (*hook)(bool, int) = lockHook.load())
+            hook(waiting, descriptor);
+    }
     void Step() override
     {
         if (const int at = killAt.load(); at > 0 && ++reached == at)
@@ -51,6 +56,7 @@ public:
     std::vector<BatchSyncLog::Synced> synced;
     std::atomic<int> killAt{0};
     std::atomic<int> reached{0};
+    std::atomic<void (*)(bool, int)> lockHook{nullptr};
 
 private:
     bool Concerns(const std::filesystem::path& target) const
@@ -128,5 +134,9 @@ std::vector<BatchSyncLog::Synced> BatchSyncLog::Files() const
     std::lock_guard<std::mutex> hold(h.lock);
     return h.synced;
 }
+
+FileLockHook::FileLockHook(void (*hook)(bool waiting, int descriptor)) { Hooks().lockHook = hook; }
+
+FileLockHook::~FileLockHook() { Hooks().lockHook = nullptr; }
 
 } // namespace vexal

@@ -52,4 +52,15 @@ public:
     std::vector<Synced> Files() const;
 };
 
+// For tests that drive a writer into another's window: while one lives, `hook` runs on the
+// thread of a FileWriteLock each time it took the lock of the open file `descriptor` (false) and
+// each time it is about to wait for one another holder has (true).
+class FileLockHook {
+public:
+    explicit FileLockHook(void (*hook)(bool waiting, int descriptor));
+    ~FileLockHook();
+    FileLockHook(const FileLockHook&) = delete;
+    FileLockHook& operator=(const FileLockHook&) = delete;
+};
+
 } // namespace vexal

@@ -1,0 +1,166 @@
+#include "FileLock.h"
+
+#include "WriteHooks.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace vexal {
+
+namespace {
+
+// The files this thread holds the lock of, by device and inode.
+thread_local std::vector<std::pair<std::uintmax_t, std::uintmax_t>> heldHere;
+
+bool Identity(int descriptor, std::uintmax_t& device, std::uintmax_t& inode)
+{
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    device = static_cast<std::uintmax_t>(st.st_dev);
+    inode = static_cast<std::uintmax_t>(st.st_ino);
+    return true;
+}
+
+// How long a writer waits for a file another holds: a record write or a rewrite takes well
+// under a second, so a lock held longer is held by an instance that is stopped or hung, and
+// the write is refused with its holder named rather than the window kept waiting.
+constexpr auto Patience = std::chrono::seconds(5);
+
+std::string ProcessName(long pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+} // namespace
+
+std::string LockHolderOf(int descriptor)
+{
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0)
+        return "another program";
+    // The system's table of locks: "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF",
+    // a waiter's line marked "->".
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos)
+            continue;
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, where;
+        long pid = 0;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> where) || pid <= 0 || pid == ::getpid())
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != st.st_ino ||
+            major != ::major(st.st_dev) || minor != ::minor(st.st_dev))
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string state;
+        std::getline(stat, state);
+        const auto name = state.rfind(')');
+        const bool stopped = name != std::string::npos && state.size() > name + 2 && (state[name + 2] == 'T' || state[name + 2] == 't');
+        const bool ours = ProcessName(pid) == ProcessName(::getpid());
+        return std::string(ours ? "another instance of the program" : "another program") + " (process " +
+               std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
+    }
+    return "another program";
+}
+
+FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        // Read and write where it may (a network file system locks only a file open to write).
+        descriptor_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor_ < 0)
+            descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor_ < 0)
+            return;
+        Take();
+        struct stat now {};
+        if (!held_ || (::stat(path.c_str(), &now) == 0 && static_cast<std::uintmax_t>(now.st_dev) == device_ &&
+                       static_cast<std::uintmax_t>(now.st_ino) == inode_))
+            return;
+        // Replaced while this waited: the file now at the path is the one to lock.
+        Release();
+        replaced_ = true;
+    }
+}
+
+FileWriteLock::FileWriteLock(int descriptor) : descriptor_(descriptor) { Take(); }
+
+void FileWriteLock::Take()
+{
+    if (!Identity(descriptor_, device_, inode_))
+        return;
+    if (HeldByThisThread(descriptor_))
+        return; // held already, by a rewrite of this thread
+    int taken = ::flock(descriptor_, LOCK_EX | LOCK_NB);
+    if (taken != 0 && errno == EWOULDBLOCK) {
+        FileLocking(descriptor_, true);
+        const auto until = std::chrono::steady_clock::now() + Patience;
+        while ((taken = ::flock(descriptor_, LOCK_EX | LOCK_NB)) != 0 && (errno == EINTR || errno == EWOULDBLOCK)) {
+            if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() >= until) {
+                std::error_code ec;
+                const std::filesystem::path file =
+                    std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor_), ec);
+                const std::string holder = LockHolderOf(descriptor_);
+                Release();
+                throw FileLockHeldTooLong(ec ? std::string("The file") : file.string(),
+                                          holder + " has held it for more than " + std::to_string(Patience.count()) + " seconds");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    held_ = taken == 0;
+    if (!held_)
+        return;
+    heldHere.emplace_back(device_, inode_);
+    FileLocking(descriptor_, false);
+}
+
+FileWriteLock::~FileWriteLock() { Release(); }
+
+void FileWriteLock::Release()
+{
+    if (held_) {
+        for (auto it = heldHere.begin(); it != heldHere.end(); ++it)
+            if (*it == std::pair(device_, inode_)) {
+                heldHere.erase(it);
+                break;
+            }
+        ::flock(descriptor_, LOCK_UN);
+    }
+    if (own_ && descriptor_ >= 0)
+        ::close(descriptor_);
+    held_ = false;
+    descriptor_ = -1;
+}
+
+bool FileWriteLock::HeldByThisThread(int descriptor)
+{
+    std::uintmax_t device = 0, inode = 0;
+    if (heldHere.empty() || !Identity(descriptor, device, inode))
+        return false;
+    for (const auto& held : heldHere)
+        if (held == std::pair(device, inode))
+            return true;
+    return false;
+}
+
+} // namespace vexal
