@@ -412,6 +412,8 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
                 ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
                 GTEST_SKIP() << "the temporary folder keeps no access lists or attributes";
         }
+        if (row.file == longest.c_str()) // a killed write's temporary, its name cut as the writer cuts it
+            std::ofstream(fileio::OwnFileName(written.string() + ".tmp~", "Killed")) << "torn";
         const auto attributes = attributesOf(file);
         struct stat old {};
         ASSERT_EQ(::stat(file.c_str(), &old), 0);
