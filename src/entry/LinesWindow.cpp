@@ -582,6 +582,9 @@ bool LinesWindow::MakeLineFile()
                vbCritical, "Enter a Filename");
         return true;
     }
+    // A line file of that name holds lines the user typed: replaced only when he says so.
+    if (!MayReplaceFile(LineFileOf(name)))
+        return false;
     const std::filesystem::path seasonFile = SeasonFilePath(Season().SeasonYear);
     std::string problem;
     if (!CreateLineFile(seasonFile, LineFileOf(name), &problem)) {
@@ -629,6 +632,10 @@ void LinesWindow::DeleteLineFile()
     const std::string name = cboLines_->currentText().toStdString();
     const std::filesystem::path path = LineFileOf(name);
     if (IsPlainLineFileName(name) && FileExists(path)) {
+        // The lines typed into it go with it: asked first, No the default answer.
+        if (MsgBox("Are you sure you want to delete " + name + " ?", vbYesNo + vbQuestion + vbDefaultButton2,
+                   "Delete?") != vbYes)
+            return;
         if (std::string reason; !RemoveFile(path, reason)) {
             MsgBox(RemoveFailure(path, reason), vbCritical, "Can not delete");
             return;

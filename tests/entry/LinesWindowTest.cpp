@@ -394,10 +394,14 @@ TEST_F(LinesWindowTest, NewLineFileIsUsedAndEditedInsteadOfTheSeasonFile)
     EXPECT_EQ(changed.Line, -65000);
     EXPECT_FLOAT_EQ(Season().Spread(Slot(), 0), -6.5f);
 
-    // The same name again replaces the file without a question.
-    messages.inputs.push_back("MyLines");
-    Control<QPushButton>(&w, "cmdAddNewLines")->click();
-    EXPECT_EQ(ReadFile(folder / "MyLines.L24"), expected);
+    // The same name again replaces the file only when the user says so.
+    for (const int answer : {vbNo, vbYes}) {
+        const std::string typed = ReadFile(folder / "MyLines.L24");
+        messages.inputs.push_back("MyLines");
+        messages.answers.push_back(answer);
+        Control<QPushButton>(&w, "cmdAddNewLines")->click();
+        EXPECT_EQ(ReadFile(folder / "MyLines.L24"), answer == vbNo ? typed : expected);
+    }
 
     // Copied from a system that writes the suffix in small letters: the file listed is the
     // file chosen, shown and written, and a new file of its name replaces it under its name.
@@ -571,6 +575,12 @@ TEST_F(LinesWindowTest, DeletingReportsEachCase)
     }
     EXPECT_EQ(messages.shown.back().text, (folder / "Mine.L24").string() + " could not be deleted: permission denied.");
     EXPECT_EQ(list->itemText(1).toStdString(), "Mine");
+    list->setCurrentIndex(1);
+    const std::string lines = ReadFile(folder / "Mine.L24");
+    messages.answers.push_back(vbNo);
+    del->click();
+    EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
+    EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
     list->setCurrentIndex(1);
     del->click();
     EXPECT_EQ(messages.shown.back().text, "Line File Deleted");
