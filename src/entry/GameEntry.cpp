@@ -49,17 +49,18 @@ void ReadShownGame(const std::filesystem::path& seasonFile, int32_t record, bool
         ReportFileProblem(lineFile, lineProblem + " The season file's lines are shown.");
         return;
     }
+    // Its records go by the season file's, as every reader of line records takes them.
+    PairLineFile(lineFile, seasonFile, seasonYear);
     ReportStep([&] {
         RecordFile lines(lineFile, LineRecord::Size, RecordFile::Mode::ReadOnly, FileKind::Line);
         if (record <= lines.RecordCount()) {
             std::array<uint8_t, LineRecord::Size> lineBytes{};
             lines.Get(record, lineBytes.data());
             const LineRecord r = LineRecord::Decode(lineBytes.data());
-            // A line record of another game is not this game's line.
-            if (const std::string unpaired = LinePairingProblem(record, r, &game); !unpaired.empty()) {
-                NameUnpairedLineFile(lineFile, seasonFile, unpaired);
+            // A line record of another game (a file that could not be paired again) is not
+            // this game's line.
+            if (!r.IsLineOf(game))
                 return;
-            }
             line = r.LineValue();
             total = r.TotalValue();
         }

@@ -2,11 +2,13 @@
 
 #include "AppState.h"
 #include "FileChecks.h"
+#include "GameInsertion.h"
 #include "GameWrite.h"
 #include "GameRecord.h"
 #include "Host.h"
 #include "LineRecord.h"
 #include "LoaderHost.h"
+#include "RecordFile.h"
 #include "Preferences.h"
 #include "SeasonData.h"
 #include "SeasonFileAccess.h"
@@ -248,18 +250,97 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
         if (!problem.empty())
             return problem;
     }
+    if (lines.Count() < games.Count())
+        return "it ends at record " + std::to_string(lines.Count()) + ", where the season file holds " +
+               std::to_string(games.Count()) + " games";
     return {};
 }
 
-void NameUnpairedLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile,
-                          const std::string& problem)
+namespace {
+
+// The line file paired with the season file: for each game, the first line record not given yet
+// of its year, week and teams (its own record number first), else its season record's lines.
+std::vector<uint8_t> PairedLines(const RecordBytes& lines, const RecordBytes& games, int32_t& fromSeason)
 {
+    std::vector<LineRecord> left;
+    std::vector<bool> given(static_cast<std::size_t>(lines.Count()), false);
+    for (int32_t i = 1; i <= lines.Count(); ++i)
+        left.push_back(LineRecord::Decode(lines.Record(i)));
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<std::size_t>(games.Count()) * LineRecord::Size);
+    fromSeason = 0;
+    for (int32_t g = 1; g <= games.Count(); ++g) {
+        const GameRecord game = GameRecord::Decode(games.Record(g));
+        LineRecord paired = LineRecord::FromGame(game);
+        std::size_t at = static_cast<std::size_t>(g - 1);
+        if (at >= left.size() || given[at] || !left[at].IsLineOf(game)) {
+            at = 0;
+            while (at < left.size() && (given[at] || !left[at].IsLineOf(game)))
+                ++at;
+        }
+        if (at < left.size()) {
+            given[at] = true;
+            paired = left[at];
+        } else {
+            ++fromSeason;
+        }
+        const auto bytes = paired.Encode();
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
+} // namespace
+
+bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, RecordBytes& lines,
+                  const RecordBytes& games)
+{
+    // A season file of no whole game (cut, or a placeholder) is nothing to pair with.
+    if (games.Count() == 0 || games.ExtraBytes() != 0)
+        return false;
+    const std::string problem = LinePairingProblem(lines, games);
     if (problem.empty()) {
         ForgetFileProblem(lineFile);
-        return;
+        return false;
     }
-    ReportFileProblem(lineFile, lineFile.string() + " no longer pairs with " + seasonFile.filename().string() + ": " +
-                                    problem + ". The season file's lines are used for the games it does not pair.");
+    int32_t fromSeason = 0;
+    RecordBytes paired(PairedLines(lines, games, fromSeason), LineRecord::Size);
+    std::string text = lineFile.string() + " no longer paired with " + seasonFile.filename().string() + ": " +
+                       problem + ". Its lines were given again to the games of their year, week and teams";
+    if (fromSeason > 0)
+        text += ", and " + std::to_string(fromSeason) + (fromSeason == 1 ? " game" : " games") +
+                " it had no line for took the season file's line and total";
+    // The file as it was stays beside it, written whole before the paired file takes its place.
+    const std::filesystem::path backup = BackupPath(lineFile);
+    std::filesystem::path newBackup = backup;
+    newBackup += ".new";
+    AtomicFileWrite keep(backup, WriteSync::Durable, newBackup);
+    keep.MadeLike(lineFile);
+    AtomicFileWrite replacement(lineFile);
+    const auto& old = lines.Bytes();
+    const auto& now = paired.Bytes();
+    if (keep.Write(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())) && keep.Commit() &&
+        replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) &&
+        replacement.Commit())
+        text += ". The file as it was is kept as " + backup.filename().string() + ".";
+    else
+        text += " for this run; the file itself could not be paired again: " +
+                (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
+    lines = std::move(paired);
+    ReportFileProblem(lineFile, text);
+    return true;
+}
+
+bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear)
+{
+    // A file that cannot be read whole, or is damaged, is its readers' to name.
+    RecordBytes lines;
+    RecordBytes games;
+    if (!ReadRecordFile(lineFile, LineRecord::Size, lines) ||
+        !LineFileDamage(lines.Bytes().data(), lines.SizeInBytes(), seasonYear).empty() ||
+        !ReadRecordFile(seasonFile, GameRecord::Size, games))
+        return false;
+    return PairLineFile(lineFile, seasonFile, lines, games);
 }
 
 namespace {
@@ -312,7 +393,7 @@ void LoadWeekLines(bool ForceLineFile)
     // file's lines are in.
     const bool seasonFileFailed = !haveSeasonFile && ClearSeasonLines(fileSeason);
     if (haveLineFile && haveSeasonFile)
-        NameUnpairedLineFile(LineFilePath(name, season.SeasonYear), seasonPath, LinePairingProblem(lineFile, seasonFile));
+        PairLineFile(LineFilePath(name, season.SeasonYear), seasonPath, lineFile, seasonFile);
 
     int previousSlot = -1;
     int gameSlot = 0;
@@ -334,8 +415,8 @@ void LoadWeekLines(bool ForceLineFile)
 
     if (haveSeasonFile) {
         // Walk the season file so that every game finds its slot as the loader gave it; a game
-        // the line file lacks (the file is missing or shorter, or its record is of another
-        // week) keeps its season record's lines.
+        // the line file lacks (the file is missing, or could not be paired again) keeps its
+        // season record's lines.
         for (int32_t i = 1; i <= seasonFile.Count(); ++i) {
             GameRecord game = GameRecord::Decode(seasonFile.Record(i));
             float spread = game.LineSingle();

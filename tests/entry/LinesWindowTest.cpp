@@ -318,9 +318,9 @@ TEST_F(LinesWindowTest, AMessageOverTheWindowLeavesTheEditOpen)
 }
 
 // The loaded lines of the week are the grid's after a commit, every row of it, though the line
-// file chosen holds other lines than the arrays were loaded with. A line file that pairs gives
-// every row to its game; one whose week's first two records hold each other's games (an old
-// copy) leaves those games the lines they had, as a new start does.
+// file chosen holds other lines than the arrays were loaded with. A line file whose week's first
+// two records hold each other's games (an old copy) is paired again when it is read, the file
+// before kept beside it: every row shows its game's own line, as the loaded lines do.
 TEST_F(LinesWindowTest, AfterACommitTheLoadedLinesAreTheGrids)
 {
     ChooseWeek(6, 2024);
@@ -343,16 +343,17 @@ TEST_F(LinesWindowTest, AfterACommitTheLoadedLinesAreTheGrids)
         auto* list = Control<QComboBox>(&w, "cboLines");
         list->setCurrentIndex(list->findText(paired ? "Mine" : "Default"));
         list->setCurrentIndex(list->findText("Mine"));
+        EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), !paired);
         Grid& g = *w.grid();
-        const float before[2][2] = {{Season().Spread(Slot(), 0), Season().Total(Slot(), 0)},
-                                    {Season().Spread(Slot(), 1), Season().Total(Slot(), 1)}};
+        for (int row = 1; row <= 2; ++row)
+            EXPECT_DOUBLE_EQ(g.CellText(row, 2).toDouble(), games[first + static_cast<std::size_t>(row) - 1].LineValue() + 1);
         g.SetSelection(3, 2);
         Key(&g, Qt::Key_3, "3");
         Key(w.editor(), Qt::Key_Return, "\r");
         for (int row = 1; row <= g.Rows(); ++row)
             for (const int col : {2, 3})
                 EXPECT_FLOAT_EQ(col == 2 ? Season().Spread(Slot(), row - 1) : Season().Total(Slot(), row - 1),
-                                paired || row > 2 ? g.CellText(row, col).toFloat() : before[row - 1][col - 2])
+                                g.CellText(row, col).toFloat())
                     << row << ", " << col;
     }
 }
