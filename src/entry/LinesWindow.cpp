@@ -230,7 +230,7 @@ void LinesWindow::showEvent(QShowEvent* event)
 void LinesWindow::WatchFrameActivation()
 {
     if (!frameWatched_)
-        frameWatched_ = OnFrameActivated(this, [this] { Form_Activate(); });
+        frameWatched_ = OnViewComesBack(this, [this] { Form_Activate(); });
 }
 
 bool LinesWindow::event(QEvent* event)
