@@ -180,18 +180,15 @@ GameSave SaveGameEdits(const GameEdits& edits, const std::filesystem::path& seas
     }
     if (!lineChanged && !totalChanged)
         return save;
-    WeekLine was{record, save.game.HomeTeam, save.game.AwayTeam, shownLine, shownTotal, shown.Year, shown.Week};
-    double storedLine = shownLine, storedTotal = shownTotal;
-    const GameWrite lines =
-        WriteRecordLines(lineFile, true, record, was, lineChanged ? std::optional<double>(line) : std::nullopt,
-                         totalChanged ? std::optional<double>(total) : std::nullopt, nullptr, &storedLine, &storedTotal);
+    WeekLine shownLines{record, save.game.HomeTeam, save.game.AwayTeam, shownLine, shownTotal, shown.Year, shown.Week};
+    const GameWrite lines = WriteTypedLines(lineFile, true, shownLines, line, total);
     if (!lines.Written()) {
         save.status = lines.Stale() ? GameSave::Status::Stale : GameSave::Status::LinesRefused;
         save.message = lines.Stale() ? ChangedSinceShown(lineFile, lines.reason) : lines.reason;
         return save;
     }
-    save.line = storedLine;
-    save.total = storedTotal;
+    save.line = shownLines.Line;
+    save.total = shownLines.Total;
     // The rest of the game as the season file holds it now: another instance may have written
     // it since it was shown. A read that fails leaves the game as shown.
     if (owned.empty())

@@ -483,20 +483,11 @@ void LinesWindow::SaveLines()
             const QVariant cell = linesGrid_->CellText(i + 1, LineColumn + c);
             if (cell.isValid() && !ParseLineValue(cell.toString().toStdString(), values[c]))
                 values[c] = 0;
-            values[c] = vb::CurrencyToDouble(vb::CurrencyFromDouble(values[c]));
         }
-        // Only the value typed is written: the other one of the row stays as the file holds it,
-        // whoever changed it since the week was shown. A row as shown needs no write.
-        const bool lineTyped = values[0] != shown.Line;
-        const bool totalTyped = values[1] != shown.Total;
-        if (!lineTyped && !totalTyped)
-            continue;
-        double storedLine = shown.Line, storedTotal = shown.Total;
+        // Only the value typed is written; a row as shown needs no write.
+        const WeekLine was = shown;
         const GameWrite result = shownFirstRecord_ < 1 ? GameWrite{GameWrite::Status::Failed, "the week has no game in it"}
-                                 : WriteRecordLines(source.file, source.lineFile, shown.Record, shown,
-                                                    lineTyped ? std::optional<double>(values[0]) : std::nullopt,
-                                                    totalTyped ? std::optional<double>(values[1]) : std::nullopt,
-                                                    &written, &storedLine, &storedTotal);
+                                 : WriteTypedLines(source.file, source.lineFile, shown, values[0], values[1], &written);
         if (result.Stale()) {
             MsgBox(ChangedSinceShown(source.file, result.reason), vbExclamation, Caption);
             stale = true;
@@ -512,12 +503,11 @@ void LinesWindow::SaveLines()
             }
             break;
         }
-        before.push_back({i, shown, shown});
-        shown.Line = storedLine;
-        shown.Total = storedTotal;
-        before.back().put = shown;
-        linesGrid_->SetCellText(i + 1, LineColumn, storedLine);
-        linesGrid_->SetCellText(i + 1, TotalColumn, storedTotal);
+        if (shown.Line == was.Line && shown.Total == was.Total)
+            continue;
+        before.push_back({i, was, shown});
+        linesGrid_->SetCellText(i + 1, LineColumn, shown.Line);
+        linesGrid_->SetCellText(i + 1, TotalColumn, shown.Total);
     }
     const std::vector<RecordSyncBatch::Failure> failures = written.Finish();
     if (!failures.empty()) {
