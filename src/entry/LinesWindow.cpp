@@ -570,10 +570,13 @@ bool LinesWindow::MakeLineFile()
     const std::string name = InputBox("Please enter a name for this line file", "Enter a Filename", "MyLines");
     if (name.empty())
         return true;
-    if (!IsPlainLineFileName(name) || vb::SameText(name, DefaultLineFile)) {
-        MsgBox("\"" + name + "\" can not be used as the name of a line file." + "\r\n" +
-                   "Please use a name without \\ / : * ? \" < > | or \"..\", other than \"Default\".",
-               vbCritical, "Enter a Filename");
+    // The name is the file's, the list's and the setting's exactly as typed, or refused.
+    const std::string refused = vb::SameText(name, DefaultLineFile)
+                                    ? "\"" + std::string(DefaultLineFile) + "\" names the season file's own lines."
+                                    : TypedFileNameProblem(name);
+    if (!refused.empty()) {
+        MsgBox("\"" + name + "\" can not be used as the name of a line file.\r\n" + refused, vbCritical,
+               "Enter a Filename");
         return true;
     }
     // A line file of that name holds lines the user typed: replaced only when he says so.
@@ -646,7 +649,8 @@ void LinesWindow::DeleteLineFile()
 
 void LinesWindow::cboLines_Click()
 {
-    SaveSetting(pref::LineFile, vb::Trim(cboLines_->currentText().toStdString()));
+    // The name as the list holds it: the file's own, blanks and all.
+    SaveSetting(pref::LineFile, cboLines_->currentText().toStdString());
     LoadLines();
 }
 

@@ -437,14 +437,21 @@ TEST_F(LinesWindowTest, NameIsAskedForAndBadOrEmptyNamesWriteNothing)
     EXPECT_EQ(messages.shown.back().text, "Please enter a name for this line file");
     EXPECT_EQ(messages.shown.back().title, "Enter a Filename");
     EXPECT_EQ(messages.shown.back().defaultText, "MyLines");
-    for (const char* bad : {"../evil", "a/b", "Default"}) {
+    for (const char* bad : {"../evil", "a/b", "Default", " lead"}) {
         messages.inputs.push_back(bad);
         Control<QPushButton>(&w, "cmdAddNewLines")->click();
         EXPECT_EQ(messages.shown.back().title, "Enter a Filename") << bad;
         EXPECT_EQ(messages.shown.back().buttons, vbCritical) << bad;
     }
+    EXPECT_EQ(messages.shown.back().text, "\" lead\" can not be used as the name of a line file.\r\nThe name begins with a blank.");
     EXPECT_TRUE(ListLineFiles(folder.Path(), 2024).empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "evil.L24"));
+    // One made elsewhere with a leading blank is chosen and stored under its own name.
+    ASSERT_TRUE(CreateLineFile(folder / "2024.nfl", folder / " lead.L24"));
+    w.RefreshFileList();
+    auto* list = Control<QComboBox>(&w, "cboLines");
+    list->setCurrentIndex(list->findText(" lead"));
+    EXPECT_EQ(LineFileInUse(), " lead");
 }
 
 TEST_F(LinesWindowTest, ASeasonFileThatCannotBeReadOrALineFileThatCannotBeWrittenIsNamedWithItsCause)
