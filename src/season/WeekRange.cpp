@@ -295,8 +295,18 @@ std::vector<uint8_t> PairedLines(const RecordBytes& lines, const RecordBytes& ga
 bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, RecordBytes& lines,
                   const RecordBytes& games)
 {
-    // A season file of no whole game (cut, or a placeholder) is nothing to pair with.
-    if (games.Count() == 0 || games.ExtraBytes() != 0)
+    // A season file of no whole game (cut, or a placeholder), or one holding what is no game of
+    // the line file's season (garbage, another season's copy), is nothing to pair with: the
+    // loader names it, and the line file is left as it is.
+    if (lines.Count() == 0 || games.Count() == 0 || games.ExtraBytes() != 0)
+        return false;
+    std::vector<uint8_t> asLines;
+    asLines.reserve(static_cast<std::size_t>(games.Count()) * LineRecord::Size);
+    for (int32_t g = 1; g <= games.Count(); ++g) {
+        const auto bytes = LineRecord::FromGame(GameRecord::Decode(games.Record(g))).Encode();
+        asLines.insert(asLines.end(), bytes.begin(), bytes.end());
+    }
+    if (!LineFileDamage(asLines.data(), asLines.size(), LineRecord::Decode(lines.Record(1)).Year).empty())
         return false;
     const std::string problem = LinePairingProblem(lines, games);
     if (problem.empty()) {
@@ -319,13 +329,19 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
     AtomicFileWrite replacement(lineFile);
     const auto& old = lines.Bytes();
     const auto& now = paired.Bytes();
+    // A line another window or instance wrote since the file was read is not put over: the
+    // file is paired again at its next read.
+    RecordBytes still;
+    const auto unchanged = [&] { return ReadRecordFile(lineFile, LineRecord::Size, still) && still.Bytes() == old; };
     if (keep.Write(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())) && keep.Commit() &&
-        replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) &&
+        replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) && unchanged() &&
         replacement.Commit())
         text += ". The file as it was is kept as " + backup.filename().string() + ".";
-    else
+    else if (keep.Failed() != AtomicFileWrite::Failure::None || replacement.Failed() != AtomicFileWrite::Failure::None)
         text += " for this run; the file itself could not be paired again: " +
                 (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
+    else
+        return true;
     lines = std::move(paired);
     ReportFileProblem(lineFile, text);
     return true;
