@@ -399,10 +399,9 @@ void LinesWindow::LoadLines()
         }
         WeekLines lines;
         std::string problem;
-        // The rows are the season file's games, each with the line the other views use: a
-        // line file paired again gives them to the loaded lines of its season too.
-        if (source.lineFile && PairLineFile(source.file, SeasonFilePath(source.weekSeason), season.SeasonYear))
-            ReportFileStep(WeekLinesSeasonFile(false), [] { LoadWeekLines(false); });
+        // The rows are the season file's games, each with the line the other views use.
+        if (source.lineFile)
+            PairLineFile(source.file, SeasonFilePath(source.weekSeason), season.SeasonYear);
         if (source.lineFile && !CheckLineFile(source.file, season.SeasonYear, problem)) {
             // Read at every activation: named once, and no line of it is shown or written.
             ReportFileProblem(source.file, problem);

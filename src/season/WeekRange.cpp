@@ -356,7 +356,14 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
         !LineFileDamage(lines.Bytes().data(), lines.SizeInBytes(), seasonYear).empty() ||
         !ReadRecordFile(seasonFile, GameRecord::Size, games))
         return false;
-    return PairLineFile(lineFile, seasonFile, lines, games);
+    if (!PairLineFile(lineFile, seasonFile, lines, games))
+        return false;
+    // The loaded lines take the file in use as it now pairs, as a new start would.
+    const std::string inUse = LineFileInUse();
+    if (inUse != pref::LineFile.defaultValue && Season().SeasonYear == seasonYear && seasonYear == CurrentSeason &&
+        LineFilePath(inUse, seasonYear) == lineFile)
+        ReportFileStep(WeekLinesSeasonFile(true), [] { LoadWeekLines(true); });
+    return true;
 }
 
 namespace {

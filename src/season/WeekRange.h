@@ -93,7 +93,7 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
                   RecordBytes& lines, const RecordBytes& games);
 // The same for the files as they are, for a reader that then takes line records by their
 // number: nothing when either cannot be read whole or the line file is damaged (its readers name
-// that).
+// that). A line file in use paired again gives its lines to the loaded lines (LoadWeekLines).
 bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear);
 
 // True when the chosen week's spreads and totals come from its season file.
