@@ -49,17 +49,18 @@ void ReadShownGame(const std::filesystem::path& seasonFile, int32_t record, bool
         ReportFileProblem(lineFile, lineProblem + " The season file's lines are shown.");
         return;
     }
+    // Its records go by the season file's, as every reader of line records takes them.
+    PairLineFile(lineFile, seasonFile, seasonYear);
     ReportStep([&] {
         RecordFile lines(lineFile, LineRecord::Size, RecordFile::Mode::ReadOnly, FileKind::Line);
         if (record <= lines.RecordCount()) {
             std::array<uint8_t, LineRecord::Size> lineBytes{};
             lines.Get(record, lineBytes.data());
             const LineRecord r = LineRecord::Decode(lineBytes.data());
-            // A line record of another game is not this game's line.
-            if (const std::string unpaired = LinePairingProblem(record, r, &game); !unpaired.empty()) {
-                NameUnpairedLineFile(lineFile, seasonFile, unpaired);
+            // A line record of another game (a file that could not be paired again) is not
+            // this game's line.
+            if (!r.IsLineOf(game))
                 return;
-            }
             line = r.LineValue();
             total = r.TotalValue();
         }
@@ -183,18 +184,15 @@ GameSave SaveGameEdits(const GameEdits& edits, const std::filesystem::path& seas
     }
     if (!lineChanged && !totalChanged)
         return save;
-    WeekLine was{record, save.game.HomeTeam, save.game.AwayTeam, shownLine, shownTotal, shown.Year, shown.Week};
-    double storedLine = shownLine, storedTotal = shownTotal;
-    const GameWrite lines =
-        WriteRecordLines(lineFile, true, record, was, lineChanged ? std::optional<double>(line) : std::nullopt,
-                         totalChanged ? std::optional<double>(total) : std::nullopt, nullptr, &storedLine, &storedTotal);
+    WeekLine shownLines{record, save.game.HomeTeam, save.game.AwayTeam, shownLine, shownTotal, shown.Year, shown.Week};
+    const GameWrite lines = WriteTypedLines(lineFile, true, shownLines, line, total);
     if (!lines.Written()) {
         save.status = lines.Stale() ? GameSave::Status::Stale : GameSave::Status::LinesRefused;
         save.message = lines.Stale() ? ChangedSinceShown(lineFile, lines.reason) : lines.reason;
         return save;
     }
-    save.line = storedLine;
-    save.total = storedTotal;
+    save.line = shownLines.Line;
+    save.total = shownLines.Total;
     // The rest of the game as the season file holds it now: another instance may have written
     // it since it was shown. A read that fails leaves the game as shown.
     if (owned.empty())

@@ -184,6 +184,26 @@ GameWrite WriteRecordLines(const std::filesystem::path& file, bool lineFile, int
                                     FieldIndex(GameRecord::Field::Total), batch, storedLine, storedTotal);
 }
 
+GameWrite WriteTypedLines(const std::filesystem::path& file, bool lineFile, WeekLine& shown, double line, double total,
+                          RecordSyncBatch* batch)
+{
+    const auto stored = [](double v) { return vb::CurrencyToDouble(vb::CurrencyFromDouble(v)); };
+    const bool lineTyped = stored(line) != shown.Line;
+    const bool totalTyped = stored(total) != shown.Total;
+    if (!lineTyped && !totalTyped)
+        return {};
+    double storedLine = shown.Line, storedTotal = shown.Total;
+    const GameWrite result = WriteRecordLines(file, lineFile, shown.Record, shown,
+                                              lineTyped ? std::optional<double>(stored(line)) : std::nullopt,
+                                              totalTyped ? std::optional<double>(stored(total)) : std::nullopt, batch,
+                                              &storedLine, &storedTotal);
+    if (result.Written()) {
+        shown.Line = storedLine;
+        shown.Total = storedTotal;
+    }
+    return result;
+}
+
 int PlaceInWeek(const WeekLines& week, const GameKey& key, int fallback)
 {
     for (std::size_t i = 0; i < week.Games.size(); ++i) {

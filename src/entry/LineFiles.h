@@ -84,6 +84,15 @@ WeekLines ReadWeekLines(const std::filesystem::path& file, bool lineFile, int we
                                          std::optional<double> total, RecordSyncBatch* batch = nullptr,
                                          double* storedLine = nullptr, double* storedTotal = nullptr);
 
+// The write of the spread and total a window took for one game, shared by Enter Lines' rows
+// and Input Stats' boxes: `line` and `total` are what the user's cells or boxes hold now, and
+// only one that differs from what `shown` showed (both as the file's fixed-point currency
+// holds them) is written, by the rule of WriteRecordLines; the other stays as the file holds
+// it, whoever changed it since. Nothing is written when neither differs (the result then is
+// Written). Once written, `shown` holds the spread and total the record holds.
+[[nodiscard]] GameWrite WriteTypedLines(const std::filesystem::path& file, bool lineFile, WeekLine& shown, double line,
+                                        double total, RecordSyncBatch* batch = nullptr);
+
 // Reads a spread or total as a number typed for it is read (ReadTypedNumber, TypedNumber.h):
 // empty text is 0; "." is the decimal separator. False for text that is not a number or lies
 // outside what a line can hold (+/- 1000 points).

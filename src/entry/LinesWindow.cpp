@@ -230,7 +230,7 @@ void LinesWindow::showEvent(QShowEvent* event)
 void LinesWindow::WatchFrameActivation()
 {
     if (!frameWatched_)
-        frameWatched_ = OnFrameActivated(this, [this] { Form_Activate(); });
+        frameWatched_ = OnViewComesBack(this, [this] { Form_Activate(); });
 }
 
 bool LinesWindow::event(QEvent* event)
@@ -399,6 +399,9 @@ void LinesWindow::LoadLines()
         }
         WeekLines lines;
         std::string problem;
+        // The rows are the season file's games, each with the line the other views use.
+        if (source.lineFile)
+            PairLineFile(source.file, SeasonFilePath(source.weekSeason), season.SeasonYear);
         if (source.lineFile && !CheckLineFile(source.file, season.SeasonYear, problem)) {
             // Read at every activation: named once, and no line of it is shown or written.
             ReportFileProblem(source.file, problem);
@@ -479,20 +482,11 @@ void LinesWindow::SaveLines()
             const QVariant cell = linesGrid_->CellText(i + 1, LineColumn + c);
             if (cell.isValid() && !ParseLineValue(cell.toString().toStdString(), values[c]))
                 values[c] = 0;
-            values[c] = vb::CurrencyToDouble(vb::CurrencyFromDouble(values[c]));
         }
-        // Only the value typed is written: the other one of the row stays as the file holds it,
-        // whoever changed it since the week was shown. A row as shown needs no write.
-        const bool lineTyped = values[0] != shown.Line;
-        const bool totalTyped = values[1] != shown.Total;
-        if (!lineTyped && !totalTyped)
-            continue;
-        double storedLine = shown.Line, storedTotal = shown.Total;
+        // Only the value typed is written; a row as shown needs no write.
+        const WeekLine was = shown;
         const GameWrite result = shownFirstRecord_ < 1 ? GameWrite{GameWrite::Status::Failed, "the week has no game in it"}
-                                 : WriteRecordLines(source.file, source.lineFile, shown.Record, shown,
-                                                    lineTyped ? std::optional<double>(values[0]) : std::nullopt,
-                                                    totalTyped ? std::optional<double>(values[1]) : std::nullopt,
-                                                    &written, &storedLine, &storedTotal);
+                                 : WriteTypedLines(source.file, source.lineFile, shown, values[0], values[1], &written);
         if (result.Stale()) {
             MsgBox(ChangedSinceShown(source.file, result.reason), vbExclamation, Caption);
             stale = true;
@@ -508,12 +502,11 @@ void LinesWindow::SaveLines()
             }
             break;
         }
-        before.push_back({i, shown, shown});
-        shown.Line = storedLine;
-        shown.Total = storedTotal;
-        before.back().put = shown;
-        linesGrid_->SetCellText(i + 1, LineColumn, storedLine);
-        linesGrid_->SetCellText(i + 1, TotalColumn, storedTotal);
+        if (shown.Line == was.Line && shown.Total == was.Total)
+            continue;
+        before.push_back({i, was, shown});
+        linesGrid_->SetCellText(i + 1, LineColumn, shown.Line);
+        linesGrid_->SetCellText(i + 1, TotalColumn, shown.Total);
     }
     const std::vector<RecordSyncBatch::Failure> failures = written.Finish();
     if (!failures.empty()) {
@@ -576,12 +569,18 @@ bool LinesWindow::MakeLineFile()
     const std::string name = InputBox("Please enter a name for this line file", "Enter a Filename", "MyLines");
     if (name.empty())
         return true;
-    if (!IsPlainLineFileName(name) || vb::SameText(name, DefaultLineFile)) {
-        MsgBox("\"" + name + "\" can not be used as the name of a line file." + "\r\n" +
-                   "Please use a name without \\ / : * ? \" < > | or \"..\", other than \"Default\".",
-               vbCritical, "Enter a Filename");
+    // The name is the file's, the list's and the setting's exactly as typed, or refused.
+    const std::string refused = vb::SameText(name, DefaultLineFile)
+                                    ? "\"" + std::string(DefaultLineFile) + "\" names the season file's own lines."
+                                    : TypedFileNameProblem(name);
+    if (!refused.empty()) {
+        MsgBox("\"" + name + "\" can not be used as the name of a line file.\r\n" + refused, vbCritical,
+               "Enter a Filename");
         return true;
     }
+    // A line file of that name holds lines the user typed: replaced only when he says so.
+    if (!MayReplaceFile(LineFileOf(name)))
+        return false;
     const std::filesystem::path seasonFile = SeasonFilePath(Season().SeasonYear);
     std::string problem;
     if (!CreateLineFile(seasonFile, LineFileOf(name), &problem)) {
@@ -629,6 +628,10 @@ void LinesWindow::DeleteLineFile()
     const std::string name = cboLines_->currentText().toStdString();
     const std::filesystem::path path = LineFileOf(name);
     if (IsPlainLineFileName(name) && FileExists(path)) {
+        // The lines typed into it go with it: asked first, No the default answer.
+        if (MsgBox("Are you sure you want to delete " + name + " ?", vbYesNo + vbQuestion + vbDefaultButton2,
+                   "Delete?") != vbYes)
+            return;
         if (std::string reason; !RemoveFile(path, reason)) {
             MsgBox(RemoveFailure(path, reason), vbCritical, "Can not delete");
             return;
@@ -645,7 +648,8 @@ void LinesWindow::DeleteLineFile()
 
 void LinesWindow::cboLines_Click()
 {
-    SaveSetting(pref::LineFile, vb::Trim(cboLines_->currentText().toStdString()));
+    // The name as the list holds it: the file's own, blanks and all.
+    SaveSetting(pref::LineFile, cboLines_->currentText().toStdString());
     LoadLines();
 }
 

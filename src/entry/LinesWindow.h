@@ -37,7 +37,8 @@ public:
 
     void LoadLines();
     void SaveLines();
-    // False when the file could not be made (said in a message), so nothing in the folder changed.
+    // False when no file was made (refused in a message, or a file of the name kept), so nothing in
+    // the folder changed.
     bool MakeLineFile();
     void RefreshFileList();
     void DeleteLineFile();

@@ -994,8 +994,8 @@ void FormulaEditor::SaveFormula()
         scratch_ = App().CurrentFormula;
     StoreFormulaFrom(Controls(), f);
 
-    if (!IsPlainFileName(name)) {
-        MsgBox(texts::BadFilenameMessage, vbExclamation, texts::BadFilenameTitle);
+    if (const std::string refused = TypedFileNameProblem(name); !refused.empty()) {
+        MsgBox(std::string(texts::BadFilenameMessage) + "\r\n" + refused, vbExclamation, texts::BadFilenameTitle);
         return;
     }
     // Saving the opened formula again is what Save is for; any other file of that name is the

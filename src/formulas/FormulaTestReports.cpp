@@ -147,6 +147,11 @@ void FormulaTestWindow::mnuSTT_Click()
         if (!chosen)
             return;
         const std::filesystem::path path = TemplatePath(*chosen);
+        if (const std::string refused = TypedFileNameProblem(path.filename().string()); !refused.empty()) {
+            MsgBox("\"" + path.filename().string() + "\" can not be used as the name of a template.\r\n" + refused,
+                   vbExclamation, "Save Formula Template");
+            return;
+        }
         std::error_code ec;
         if (!std::filesystem::equivalent(path, openedTemplate_, ec) && !MayReplaceFile(path))
             return;

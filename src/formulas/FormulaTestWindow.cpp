@@ -1425,8 +1425,8 @@ void FormulaTestWindow::SaveRow(bool best)
     const char* const badName = "You entered a bad filename, The formula was not saved !";
     // The line range is checked before anything changes: a half-built formula is never written.
     const auto codes = SavedLineRange(CheckValue(chkLines_), Text(cboLinesStart_), Text(cboLinesEnd_));
-    if (!IsPlainFileName(name) || !codes) {
-        MsgBox(badName, vbOKOnly);
+    if (const std::string refused = TypedFileNameProblem(name); !refused.empty() || !codes) {
+        MsgBox(refused.empty() ? std::string(badName) : std::string(badName) + "\r\n" + refused, vbOKOnly);
         return;
     }
     // Asked before the row becomes the formula in use: No leaves everything as it was.

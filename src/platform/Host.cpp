@@ -185,17 +185,37 @@ std::filesystem::path ListedFile(const std::filesystem::path& folder, const std:
     return std::filesystem::exists(std::filesystem::symlink_status(older, ec)) ? older : own;
 }
 
-bool IsPlainFileName(const std::string& name)
+namespace {
+
+// Why a name cannot be a file's name in the folder it is meant for; empty when it can.
+std::string FileNameProblem(const std::string& name)
 {
-    if (name.empty() || name.find("..") != std::string::npos)
-        return false;
+    if (name.empty())
+        return "The name is empty.";
+    if (name.find("..") != std::string::npos)
+        return "The name holds \"..\".";
     for (unsigned char c : name) {
         if (c < 32 || c == 127)
-            return false;
+            return "The name holds a control character.";
         if (std::string_view("/\\<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
-            return false;
+            return "The name holds one of \\ / : * ? \" < > |.";
     }
-    return name.back() != ' ' && name.back() != '.';
+    if (name.back() == ' ')
+        return "The name ends in a blank.";
+    if (name.back() == '.')
+        return "The name ends in a period.";
+    return {};
+}
+
+} // namespace
+
+bool IsPlainFileName(const std::string& name) { return FileNameProblem(name).empty(); }
+
+std::string TypedFileNameProblem(const std::string& name)
+{
+    if (!name.empty() && name.front() == ' ')
+        return "The name begins with a blank.";
+    return FileNameProblem(name);
 }
 
 std::filesystem::path UserProfileFolder()

@@ -40,6 +40,12 @@ std::filesystem::path UserProfileFolder();
 // cannot hold: empty, ".." anywhere, a path separator, a control character, one of
 // < > : " | ? *, or a name ending in a blank or a period.
 bool IsPlainFileName(const std::string& name);
+// The one rule for a name the user types for a file of his own (a formula, a line file, a
+// template): why it is refused, in a sentence for a message ("The name begins with a blank.");
+// empty when the file takes the name exactly as typed, everywhere and after a restart. It
+// refuses what IsPlainFileName refuses, and a leading blank, which lists and settings would
+// not keep.
+std::string TypedFileNameProblem(const std::string& name);
 
 // Opening a document, web page or program with its associated program.
 class ShellLauncher {

@@ -50,6 +50,6 @@ void SaveSetting(const BoolSetting& s, bool value) { SaveSetting(s.section, s.ke
 
 void SaveSetting(const CheckSetting& s, int value) { SaveSetting(s.section, s.key, std::to_string(value)); }
 
-std::string LineFileInUse() { return vb::Trim(GetSetting(pref::LineFile)); }
+std::string LineFileInUse() { return GetSetting(pref::LineFile); }
 
 } // namespace vexal

@@ -80,7 +80,7 @@ void SaveSetting(const BoolSetting& s, const char* value) = delete;
 void SaveSetting(const BoolSetting& s, const std::string& value) = delete;
 void SaveSetting(const CheckSetting& s, int value);
 
-// The line file in use, trimmed of blanks ("Default": the season files' own lines).
+// The line file in use, named exactly as its file is ("Default": the season files' own lines).
 std::string LineFileInUse();
 
 } // namespace vexal

@@ -568,7 +568,7 @@ void PredictWindow::closeEvent(QCloseEvent* event)
     AppState& app = App();
     app.CurrentFormula[fsTotalsMode] = 0;
     app.CurrentFormula[fsOtherFactors] = 0;
-    SaveSetting(pref::LineFile, vb::Trim(cboLines_->currentText().toStdString()));
+    SaveSetting(pref::LineFile, cboLines_->currentText().toStdString());
     SaveSetting(pref::PredSaveFormulas, mnuSaveFormulas_->isChecked());
     notice_.reset();
     event->accept();
@@ -832,7 +832,8 @@ void PredictWindow::cboLines_Click()
         return;
     if (cboLines_->currentIndex() < 0)
         return;
-    const std::string chosen = vb::Trim(cboLines_->currentText().toStdString());
+    // The name as the list holds it: the file's own, blanks and all.
+    const std::string chosen = cboLines_->currentText().toStdString();
     SaveSetting(pref::LineFile, chosen);
     // A season file that cannot give the week's lines is named once, and no line of the choice
     // before stands under this one.

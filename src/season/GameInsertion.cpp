@@ -328,7 +328,7 @@ GameKey KeyAt(const RecordBytes& lines, int32_t record) { return GameKey::Of(Lin
 } // namespace
 
 LineFilesFollow LineFilesFollow::Insertion(const std::filesystem::path& folder, int year, int32_t after,
-                                           const GameKey* afterKey, const GameKey& game)
+                                           const GameKey* afterKey, const GameRecord& game)
 {
     LineFilesFollow follow;
     follow.rewrites_ = Prepare(folder, year, [&](const RecordBytes& lines) -> std::optional<LineChange> {
@@ -339,12 +339,8 @@ LineFilesFollow LineFilesFollow::Insertion(const std::filesystem::path& folder, 
             return std::nullopt;
         if (after > 0 && (!afterKey || KeyAt(lines, after) != *afterKey))
             return std::nullopt;
-        LineRecord line;
-        line.Year = game.Year;
-        line.Week = game.Week;
-        line.HomeTeam = game.HomeTeam;
-        line.AwayTeam = game.AwayTeam;
-        const auto record = line.Encode();
+        // The game's line and total as the season file has them, as a new line file takes them.
+        const auto record = LineRecord::FromGame(game).Encode();
         const auto& old = lines.Bytes();
         const auto at = old.begin() + static_cast<std::ptrdiff_t>(after) * static_cast<std::ptrdiff_t>(LineRecord::Size);
         LineChange change;

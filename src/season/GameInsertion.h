@@ -75,9 +75,9 @@ public:
 
     // The line files of `year` in `folder`, for `game` inserted after season record `after`
     // (0: before record 1), which holds the game `afterKey` names. The inserted line record
-    // holds the game's season, week and teams and no line.
+    // holds the game's season, week, teams, line and total (LineRecord::FromGame).
     static LineFilesFollow Insertion(const std::filesystem::path& folder, int year, int32_t after,
-                                     const GameKey* afterKey, const GameKey& game);
+                                     const GameKey* afterKey, const GameRecord& game);
     // The same for season record `record`, which holds `game`, removed.
     static LineFilesFollow Removal(const std::filesystem::path& folder, int year, int32_t record, const GameKey& game);
     // Puts each line file written in its place. What could not be, one message a file: the file,

@@ -9,6 +9,7 @@
 #include "Steps.h"
 #include "Teams.h"
 #include "VbError.h"
+#include "WeekRange.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -221,9 +222,12 @@ void ReloadWeekSlot(const std::filesystem::path& seasonFile, int year, int week,
     const std::vector<GameRecord> records = ReadSeasonFile(seasonFile);
     RecordBytes lines;
     bool haveLines = false;
-    if (!lineFile.empty() && !IsMissingFile(lineFile))
-        // A line file that cannot be read leaves the season records' lines, as at a load.
+    if (!lineFile.empty() && !IsMissingFile(lineFile)) {
+        // Its records go by the season file's, as at a load; one that cannot be read leaves
+        // the season records' lines.
+        PairLineFile(lineFile, seasonFile, year);
         haveLines = ReadRecordFile(lineFile, LineRecord::Size, lines);
+    }
     auto clear = [&](int game) {
         for (int f = 0; f < FieldsPerGame; ++f)
             season.Game(slot, game, f) = 0;

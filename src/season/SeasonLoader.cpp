@@ -322,23 +322,12 @@ public:
             WatchForMissingStats(record, weekText);
         }
         problems.Report();
-        if (seasonYear == CurrentSeason)
-            currentSeasonSound_ = problems.Empty();
     }
 
     // The last progress the pace held back.
     void ShowHeldBackProgress() { progress_.ShowHeldBack(); }
 
     SeasonData& Arrays() { return next_; }
-
-    // The line file in use, once the current season's file was read: named when it no longer
-    // pairs with it. A season file that holds what cannot be loaded was named itself.
-    void NameUnpairedLines(int seasonYear, const RecordBytes& file) const
-    {
-        if (!lines_.defaultLines && lines_.haveLineFile && seasonYear == CurrentSeason && currentSeasonSound_)
-            NameUnpairedLineFile(lines_.path, ProgramFolder() / SeasonFileName(seasonYear),
-                                 LinePairingProblem(lines_.lineFile, file));
-    }
 
 private:
     // The week slot of a record's week: the newest item (records of a week follow each other),
@@ -370,8 +359,8 @@ private:
         float spread = record.LineSingle();
         float totalLine = record.TotalSingle();
         if (!lines_.defaultLines && largestYear_ == CurrentSeason && lines_.haveLineFile && i <= lines_.lineFile.Count()) {
-            // A line record of another game (the line file no longer pairs with the season
-            // file) is not this game's line: the season record's stands in.
+            // A line record of another game is not this game's line: the season record's
+            // stands in (a line file that could not be paired again, PairLineFile).
             const LineRecord line = LineRecord::Decode(lines_.lineFile.Record(i));
             if (line.IsLineOf(record)) {
                 spread = line.LineSingle();
@@ -400,7 +389,6 @@ private:
     double running_ = 0;
     int largestYear_ = 0;
     bool played_ = true;
-    bool currentSeasonSound_ = false;
     MissingStatsNotice notice_;
     LoadProgress progress_;
 };
@@ -449,14 +437,17 @@ bool LoadArray(int16_t Years, bool ShowProgress)
     double total = 0;
     for (const auto& f : files)
         total += f.Count();
-    ArrayFiller filler(years, asked, ReadLineSource(), total);
+    LineSource lines = ReadLineSource();
+    // The line file in use takes its lines to the games of the season file as it now is.
+    if (!lines.defaultLines && lines.haveLineFile && chosen == CurrentSeason)
+        PairLineFile(lines.path, ProgramFolder() / SeasonFileName(chosen), lines.lineFile, files.front());
+    ArrayFiller filler(years, asked, std::move(lines), total);
     {
         const FlagScope reading(state.readingRecords);
         for (int k = years - 1; k >= 0; --k)
             filler.AddSeason(k, chosen - k, files[static_cast<std::size_t>(k)], ShowProgress);
         filler.ShowHeldBackProgress();
     }
-    filler.NameUnpairedLines(chosen, files.front());
     InstallArrays(filler.Arrays());
     CloseSplashAfterLoad();
     return true;

@@ -201,6 +201,7 @@ bool LinesFromLineFile(ImportState& st, const GameRecord& game, int32_t recordNu
         return false;
     if (st.lineBytesPath != file) {
         st.lineBytesPath.clear();
+        PairLineFile(file, ProgramFolder() / SeasonFileName(game.Year), game.Year);
         if (!ReadRecordFile(file, LineRecord::Size, st.lineBytes))
             return false;
         st.lineBytesPath = file;
@@ -213,8 +214,8 @@ bool LinesFromLineFile(ImportState& st, const GameRecord& game, int32_t recordNu
 
 // After an insertion or removal in a week whose loaded lines come from the line file in use:
 // the week's games take their lines as a load takes them, from the line file where it pairs
-// (a game inserted there has none yet), so that the running program shows what a new start
-// will.
+// (a game inserted there has the season file's), so that the running program shows what a new
+// start will.
 void TakeWeekLinesFromLineFile(const std::filesystem::path& seasonFile, const GameRecord& game)
 {
     const std::filesystem::path lineFile = LoadedLineFile(game.Year);
@@ -271,8 +272,7 @@ Outcome InsertGame(const StatRecord& stat, ImportState& st, const std::filesyste
     // pairing with the season file's: written first, put in place once the season file is.
     LineFilesFollow lines;
     if (file.Count() > 0)
-        lines = LineFilesFollow::Insertion(ProgramFolder(), game.Year, after, after > 0 ? &afterKey : nullptr,
-                                           GameKey::Of(game));
+        lines = LineFilesFollow::Insertion(ProgramFolder(), game.Year, after, after > 0 ? &afterKey : nullptr, game);
     const Rewritten inserted = InsertNewGame(path, after, after > 0 ? &afterKey : nullptr, game, &lines);
     if (inserted == Rewritten::Missing)
         return Outcome::NotFound;

@@ -1,12 +1,16 @@
 #include "WeekRange.h"
 
+#include "FileLock.h"
+
 #include "AppState.h"
 #include "FileChecks.h"
+#include "GameInsertion.h"
 #include "GameWrite.h"
 #include "GameRecord.h"
 #include "Host.h"
 #include "LineRecord.h"
 #include "LoaderHost.h"
+#include "RecordFile.h"
 #include "Preferences.h"
 #include "SeasonData.h"
 #include "SeasonFileAccess.h"
@@ -20,6 +24,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace vexal {
 
@@ -245,18 +250,127 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
         if (!problem.empty())
             return problem;
     }
+    if (lines.Count() < games.Count())
+        return "it ends at record " + std::to_string(lines.Count()) + ", where the season file holds " +
+               std::to_string(games.Count()) + " games";
     return {};
 }
 
-void NameUnpairedLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile,
-                          const std::string& problem)
+namespace {
+
+// The line file paired with the season file: for each game, the first line record not given yet
+// of its year, week and teams (its own record number first), else its season record's lines.
+std::vector<uint8_t> PairedLines(const RecordBytes& lines, const RecordBytes& games, int32_t& fromSeason)
 {
+    std::vector<LineRecord> left;
+    std::vector<bool> given(static_cast<std::size_t>(lines.Count()), false);
+    for (int32_t i = 1; i <= lines.Count(); ++i)
+        left.push_back(LineRecord::Decode(lines.Record(i)));
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<std::size_t>(games.Count()) * LineRecord::Size);
+    fromSeason = 0;
+    for (int32_t g = 1; g <= games.Count(); ++g) {
+        const GameRecord game = GameRecord::Decode(games.Record(g));
+        LineRecord paired = LineRecord::FromGame(game);
+        std::size_t at = static_cast<std::size_t>(g - 1);
+        if (at >= left.size() || given[at] || !left[at].IsLineOf(game)) {
+            at = 0;
+            while (at < left.size() && (given[at] || !left[at].IsLineOf(game)))
+                ++at;
+        }
+        if (at < left.size()) {
+            given[at] = true;
+            paired = left[at];
+        } else {
+            ++fromSeason;
+        }
+        const auto bytes = paired.Encode();
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
+} // namespace
+
+bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, RecordBytes& lines,
+                  const RecordBytes& games)
+{
+    // A season file of no whole game (cut, or a placeholder), or one holding what is no game of
+    // the line file's season (garbage, another season's copy), is nothing to pair with: the
+    // loader names it, and the line file is left as it is.
+    if (lines.Count() == 0 || games.Count() == 0 || games.ExtraBytes() != 0)
+        return false;
+    std::vector<uint8_t> asLines;
+    asLines.reserve(static_cast<std::size_t>(games.Count()) * LineRecord::Size);
+    for (int32_t g = 1; g <= games.Count(); ++g) {
+        const auto bytes = LineRecord::FromGame(GameRecord::Decode(games.Record(g))).Encode();
+        asLines.insert(asLines.end(), bytes.begin(), bytes.end());
+    }
+    if (!LineFileDamage(asLines.data(), asLines.size(), LineRecord::Decode(lines.Record(1)).Year).empty())
+        return false;
+    const std::string problem = LinePairingProblem(lines, games);
     if (problem.empty()) {
         ForgetFileProblem(lineFile);
-        return;
+        return false;
     }
-    ReportFileProblem(lineFile, lineFile.string() + " no longer pairs with " + seasonFile.filename().string() + ": " +
-                                    problem + ". The season file's lines are used for the games it does not pair.");
+    int32_t fromSeason = 0;
+    RecordBytes paired(PairedLines(lines, games, fromSeason), LineRecord::Size);
+    std::string text = lineFile.string() + " no longer paired with " + seasonFile.filename().string() + ": " +
+                       problem + ". Its lines were given again to the games of their year, week and teams";
+    if (fromSeason > 0)
+        text += ", and " + std::to_string(fromSeason) + (fromSeason == 1 ? " game" : " games") +
+                " it had no line for took the season file's line and total";
+    // The file as it was stays beside it, written whole before the paired file takes its place.
+    const std::filesystem::path backup = BackupPath(lineFile);
+    std::filesystem::path newBackup = backup;
+    newBackup += ".new";
+    AtomicFileWrite keep(backup, WriteSync::Durable, newBackup);
+    keep.MadeLike(lineFile);
+    AtomicFileWrite replacement(lineFile);
+    const auto& old = lines.Bytes();
+    const auto& now = paired.Bytes();
+    // A line another window or instance wrote since the file was read is not put over: the
+    // file is paired again at its next read.
+    // Looked at again and replaced under the file's lock, which every writer of a line takes.
+    std::optional<FileWriteLock> lock;
+    try {
+        lock.emplace(lineFile);
+    } catch (const FileLockHeldTooLong&) {
+        return true; // another instance holds it: paired at the next read
+    }
+    RecordBytes still;
+    const auto unchanged = [&] { return ReadRecordFile(lineFile, LineRecord::Size, still) && still.Bytes() == old; };
+    if (keep.Write(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())) && keep.Commit() &&
+        replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) && unchanged() &&
+        replacement.Commit())
+        text += ". The file as it was is kept as " + backup.filename().string() + ".";
+    else if (keep.Failed() != AtomicFileWrite::Failure::None || replacement.Failed() != AtomicFileWrite::Failure::None)
+        text += " for this run; the file itself could not be paired again: " +
+                (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
+    else
+        return true;
+    lines = std::move(paired);
+    ReportFileProblem(lineFile, text);
+    return true;
+}
+
+bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear)
+{
+    // A file that cannot be read whole, or is damaged, is its readers' to name.
+    RecordBytes lines;
+    RecordBytes games;
+    if (!ReadRecordFile(lineFile, LineRecord::Size, lines) ||
+        !LineFileDamage(lines.Bytes().data(), lines.SizeInBytes(), seasonYear).empty() ||
+        !ReadRecordFile(seasonFile, GameRecord::Size, games))
+        return false;
+    if (!PairLineFile(lineFile, seasonFile, lines, games))
+        return false;
+    // The loaded lines take the file in use as it now pairs, as a new start would.
+    const std::string inUse = LineFileInUse();
+    if (inUse != pref::LineFile.defaultValue && Season().SeasonYear == seasonYear && seasonYear == CurrentSeason &&
+        LineFilePath(inUse, seasonYear) == lineFile)
+        ReportFileStep(WeekLinesSeasonFile(true), [] { LoadWeekLines(true); });
+    return true;
 }
 
 namespace {
@@ -309,7 +423,7 @@ void LoadWeekLines(bool ForceLineFile)
     // file's lines are in.
     const bool seasonFileFailed = !haveSeasonFile && ClearSeasonLines(fileSeason);
     if (haveLineFile && haveSeasonFile)
-        NameUnpairedLineFile(LineFilePath(name, season.SeasonYear), seasonPath, LinePairingProblem(lineFile, seasonFile));
+        PairLineFile(LineFilePath(name, season.SeasonYear), seasonPath, lineFile, seasonFile);
 
     int previousSlot = -1;
     int gameSlot = 0;
@@ -331,8 +445,8 @@ void LoadWeekLines(bool ForceLineFile)
 
     if (haveSeasonFile) {
         // Walk the season file so that every game finds its slot as the loader gave it; a game
-        // the line file lacks (the file is missing or shorter, or its record is of another
-        // week) keeps its season record's lines.
+        // the line file lacks (the file is missing, or could not be paired again) keeps its
+        // season record's lines.
         for (int32_t i = 1; i <= seasonFile.Count(); ++i) {
             GameRecord game = GameRecord::Decode(seasonFile.Record(i));
             float spread = game.LineSingle();

@@ -1,8 +1,11 @@
 #include "ViewFrame.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -31,6 +34,60 @@ bool OnFrameActivated(QWidget* view, std::function<void()> activated)
                          if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                              activated();
                      });
+    return true;
+}
+
+namespace {
+
+// The view's frame and the program's window watched together: the view is away from the time
+// either loses the activation, and back at the first sign of both having it again.
+class ComingBack : public QObject {
+public:
+    ComingBack(QMdiSubWindow* frame, QWidget* view, std::function<void()> back)
+        : QObject(view), frame_(frame), top_(frame->window()), back_(std::move(back))
+    {
+        top_->installEventFilter(this);
+        connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                Back();
+            else if (!(now & Qt::WindowActive))
+                away_ = true;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == top_ && event->type() == QEvent::WindowDeactivate)
+            away_ = true;
+        else if (watched == top_ && event->type() == QEvent::WindowActivate && frame_ && frame_->mdiArea() &&
+                 frame_->mdiArea()->currentSubWindow() == frame_)
+            Back();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Back()
+    {
+        if (!away_)
+            return;
+        away_ = false;
+        back_();
+    }
+    QPointer<QMdiSubWindow> frame_;
+    QWidget* top_;
+    std::function<void()> back_;
+    bool away_ = true;
+};
+
+} // namespace
+
+bool OnViewComesBack(QWidget* view, std::function<void()> back)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    if (!frame)
+        return false;
+    new ComingBack(frame, view, std::move(back));
     return true;
 }
 

@@ -554,6 +554,39 @@ TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
     }
 }
 
+// Enter Lines reads its file again each time it comes back from another program, whether or not
+// the platform took its frame's activation along: a line changed meanwhile (by another instance,
+// a copy) shows.
+TEST_F(EntryInProgram, EnterLinesReadsItsFileAgainEachTimeItComesBack)
+{
+    ChooseWeek(6);
+    QWidget* window = main->window();
+    window->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
+    auto* lines = qobject_cast<LinesWindow*>(Open("lines"));
+    ASSERT_NE(lines, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(lines->parentWidget());
+    const auto record = static_cast<std::size_t>(FirstRecordOf(6) - 1);
+    for (int time = 1; time <= 4; ++time) {
+        const bool frameToo = time % 2 == 0;
+        {
+            QWindow other;
+            other.show();
+            other.requestActivate();
+            ASSERT_TRUE(WaitFor([&] { return !window->isActiveWindow(); }));
+            if (frameToo)
+                frame->mdiArea()->setActiveSubWindow(nullptr);
+            auto games = ReadSeasonFile(SeasonFile());
+            games[record].SetLine(-time - 0.5);
+            ASSERT_TRUE(WriteSeasonFile(SeasonFile(), games));
+        }
+        if (frameToo)
+            frame->mdiArea()->setActiveSubWindow(frame);
+        window->activateWindow();
+        EXPECT_TRUE(WaitFor([&] { return lines->grid()->CellText(1, 2).toDouble() == -time - 0.5; })) << time;
+    }
+}
+
 TEST_F(EntryInProgram, TypedPossessionTimeShowsAtOnceInTheStatistics)
 {
     // The week's first home team, on the sheet of the week after, whose averages take in

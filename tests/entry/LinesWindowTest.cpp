@@ -319,9 +319,9 @@ TEST_F(LinesWindowTest, AMessageOverTheWindowLeavesTheEditOpen)
 }
 
 // The loaded lines of the week are the grid's after a commit, every row of it, though the line
-// file chosen holds other lines than the arrays were loaded with. A line file that pairs gives
-// every row to its game; one whose week's first two records hold each other's games (an old
-// copy) leaves those games the lines they had, as a new start does.
+// file chosen holds other lines than the arrays were loaded with. A line file whose week's first
+// two records hold each other's games (an old copy) is paired again when it is read, the file
+// before kept beside it: every row shows its game's own line, as the loaded lines do.
 TEST_F(LinesWindowTest, AfterACommitTheLoadedLinesAreTheGrids)
 {
     ChooseWeek(6, 2024);
@@ -344,16 +344,17 @@ TEST_F(LinesWindowTest, AfterACommitTheLoadedLinesAreTheGrids)
         auto* list = Control<QComboBox>(&w, "cboLines");
         list->setCurrentIndex(list->findText(paired ? "Mine" : "Default"));
         list->setCurrentIndex(list->findText("Mine"));
+        EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), !paired);
         Grid& g = *w.grid();
-        const float before[2][2] = {{Season().Spread(Slot(), 0), Season().Total(Slot(), 0)},
-                                    {Season().Spread(Slot(), 1), Season().Total(Slot(), 1)}};
+        for (int row = 1; row <= 2; ++row)
+            EXPECT_DOUBLE_EQ(g.CellText(row, 2).toDouble(), games[first + static_cast<std::size_t>(row) - 1].LineValue() + 1);
         g.SetSelection(3, 2);
         Key(&g, Qt::Key_3, "3");
         Key(w.editor(), Qt::Key_Return, "\r");
         for (int row = 1; row <= g.Rows(); ++row)
             for (const int col : {2, 3})
                 EXPECT_FLOAT_EQ(col == 2 ? Season().Spread(Slot(), row - 1) : Season().Total(Slot(), row - 1),
-                                paired || row > 2 ? g.CellText(row, col).toFloat() : before[row - 1][col - 2])
+                                g.CellText(row, col).toFloat())
                     << row << ", " << col;
     }
 }
@@ -395,10 +396,14 @@ TEST_F(LinesWindowTest, NewLineFileIsUsedAndEditedInsteadOfTheSeasonFile)
     EXPECT_EQ(changed.Line, -65000);
     EXPECT_FLOAT_EQ(Season().Spread(Slot(), 0), -6.5f);
 
-    // The same name again replaces the file without a question.
-    messages.inputs.push_back("MyLines");
-    Control<QPushButton>(&w, "cmdAddNewLines")->click();
-    EXPECT_EQ(ReadFile(folder / "MyLines.L24"), expected);
+    // The same name again replaces the file only when the user says so.
+    for (const int answer : {vbNo, vbYes}) {
+        const std::string typed = ReadFile(folder / "MyLines.L24");
+        messages.inputs.push_back("MyLines");
+        messages.answers.push_back(answer);
+        Control<QPushButton>(&w, "cmdAddNewLines")->click();
+        EXPECT_EQ(ReadFile(folder / "MyLines.L24"), answer == vbNo ? typed : expected);
+    }
 
     // Copied from a system that writes the suffix in small letters: the file listed is the
     // file chosen, shown and written, and a new file of its name replaces it under its name.
@@ -433,14 +438,21 @@ TEST_F(LinesWindowTest, NameIsAskedForAndBadOrEmptyNamesWriteNothing)
     EXPECT_EQ(messages.shown.back().text, "Please enter a name for this line file");
     EXPECT_EQ(messages.shown.back().title, "Enter a Filename");
     EXPECT_EQ(messages.shown.back().defaultText, "MyLines");
-    for (const char* bad : {"../evil", "a/b", "Default"}) {
+    for (const char* bad : {"../evil", "a/b", "Default", " lead"}) {
         messages.inputs.push_back(bad);
         Control<QPushButton>(&w, "cmdAddNewLines")->click();
         EXPECT_EQ(messages.shown.back().title, "Enter a Filename") << bad;
         EXPECT_EQ(messages.shown.back().buttons, vbCritical) << bad;
     }
+    EXPECT_EQ(messages.shown.back().text, "\" lead\" can not be used as the name of a line file.\r\nThe name begins with a blank.");
     EXPECT_TRUE(ListLineFiles(folder.Path(), 2024).empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "evil.L24"));
+    // One made elsewhere with a leading blank is chosen and stored under its own name.
+    ASSERT_TRUE(CreateLineFile(folder / "2024.nfl", folder / " lead.L24"));
+    w.RefreshFileList();
+    auto* list = Control<QComboBox>(&w, "cboLines");
+    list->setCurrentIndex(list->findText(" lead"));
+    EXPECT_EQ(LineFileInUse(), " lead");
 }
 
 TEST_F(LinesWindowTest, ASeasonFileThatCannotBeReadOrALineFileThatCannotBeWrittenIsNamedWithItsCause)
@@ -572,6 +584,12 @@ TEST_F(LinesWindowTest, DeletingReportsEachCase)
     }
     EXPECT_EQ(messages.shown.back().text, (folder / "Mine.L24").string() + " could not be deleted: permission denied.");
     EXPECT_EQ(list->itemText(1).toStdString(), "Mine");
+    list->setCurrentIndex(1);
+    const std::string lines = ReadFile(folder / "Mine.L24");
+    messages.answers.push_back(vbNo);
+    del->click();
+    EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
+    EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
     list->setCurrentIndex(1);
     del->click();
     EXPECT_EQ(messages.shown.back().text, "Line File Deleted");

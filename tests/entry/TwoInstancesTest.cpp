@@ -350,10 +350,8 @@ Effect InsertMissing()
 {
     return [](Files& f, const Prepared& p) {
         f.season.insert(f.season.begin() + p.missingAt, p.missing);
-        LineRecord line = LineRecord::FromGame(p.missing);
-        line.Line = line.Total = 0;
         if (!f.lines.empty())
-            f.lines.insert(f.lines.begin() + p.missingAt, line);
+            f.lines.insert(f.lines.begin() + p.missingAt, LineRecord::FromGame(p.missing));
     };
 }
 

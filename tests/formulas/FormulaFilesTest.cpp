@@ -153,11 +153,12 @@ TEST_F(FormulaFilesTest, ANameThatIsNoPlainFileNameIsRefused)
 {
     Editor();
     for (const std::string bad : {"../escape", "sub/name", "back\\slash", "a:b", "what?", "star*", "pipe|",
-                                  "quote\"", "<less", "tab\tname", "bell\x07", ".."}) {
+                                  "quote\"", "<less", "tab\tname", "bell\x07", "..", " lead"}) {
         Scripted().shown.clear();
         Save(bad);
         ASSERT_EQ(Scripted().shown.size(), 2u) << bad;
-        EXPECT_EQ(Scripted().shown[1].text, "You entered a bad filename, The formula was not saved!") << bad;
+        EXPECT_EQ(Scripted().shown[1].text, "You entered a bad filename, The formula was not saved!\r\n" +
+                                                TypedFileNameProblem(FormulaFileName(bad))) << bad;
         EXPECT_EQ(Scripted().shown[1].title, "Bad Filename");
         EXPECT_EQ(Scripted().shown[1].buttons, vbExclamation);
     }
@@ -497,6 +498,11 @@ TEST(FormulaFolder, NameRules)
     EXPECT_TRUE(IsPlainFileName("my formula (2).fla"));
     for (const std::string bad : {"", "..", "a..b.fla", "a/b", "a\\b", "c:x", "x\x1f", "a*", "name.", "name "})
         EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    // A name typed for a new file is kept exactly or refused, with the reason.
+    EXPECT_TRUE(IsPlainFileName(" lead.fla"));
+    for (const auto& [typed, reason] : {std::pair{" lead.fla", "The name begins with a blank."}, {"name ", "The name ends in a blank."},
+                                        {"a/b", "The name holds one of \\ / : * ? \" < > |."}, {"my formula (2).fla", ""}})
+        EXPECT_EQ(TypedFileNameProblem(typed), reason) << typed;
     EXPECT_TRUE(IsGoodName("GOOD1.fla"));
     EXPECT_TRUE(IsGoodName("goodies.fla"));
     EXPECT_FALSE(IsGoodName("mygood.fla"));

@@ -661,7 +661,7 @@ TEST_F(FormulaTestWindowTest, SaveBestWritesTheRowAsAFormulaAndListsIt)
     Button(w, "cmdWorst")->click();
     messages.inputs.push_back("../x");
     Button(w, "cmdWorst")->click();
-    EXPECT_EQ(messages.shown.back().text, "You entered a bad filename, The formula was not saved !");
+    EXPECT_EQ(messages.shown.back().text, "You entered a bad filename, The formula was not saved !\r\nThe name holds \"..\".");
     EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "x.fla"));
 }
 

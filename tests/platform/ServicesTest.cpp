@@ -153,10 +153,10 @@ TEST(Settings, TypedEntriesReadTheTextsEarlierVersionsStored)
         EXPECT_EQ(e.Number(), 13);
     }
 
-    // The line file in use is the stored name without blanks around it.
+    // The line file in use is the stored name exactly: a file made elsewhere may begin with a blank.
     EXPECT_EQ(GetSetting(pref::LineFile), "Default");
-    SaveSetting(pref::LineFile, " MyLines ");
-    EXPECT_EQ(LineFileInUse(), "MyLines");
+    SaveSetting(pref::LineFile, " MyLines");
+    EXPECT_EQ(LineFileInUse(), " MyLines");
     EXPECT_EQ(GetSetting(pref::SaveFormulasUnitUpper), "100");
 }
 

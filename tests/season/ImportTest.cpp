@@ -466,14 +466,14 @@ TEST_P(ImportSyncTest, TheFileNowAtEachPathIsTheOneWaitedFor)
     ::close(first);
 
     // Record for record the season file's games, each with its own line (an inserted one with
-    // none), in the running program and after a new start.
+    // its season record's), in the running program and after a new start.
     const std::vector<GameRecord> games = ReadSeason(2024);
     const std::string bytes = folder.Read("Mine.L24");
     ASSERT_EQ(bytes.size(), games.size() * LineRecord::Size);
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t r = 0, game = 0; r < games.size(); ++r, ++game) {
             const LineRecord line = LineRecord::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + r * LineRecord::Size);
-            double own = 0;
+            double own = games[r].LineValue();
             for (std::size_t i = 0; i < schedule.size(); ++i)
                 own = GameKey::Of(schedule[i]) == GameKey::Of(games[r]) ? lines[i].LineValue() : own;
             EXPECT_TRUE(line.IsLineOf(games[r]) && line.LineValue() == own) << "line record " << r + 1;

@@ -268,26 +268,35 @@ TEST_F(LoaderLinesTest, CurrentSeasonTakesTheLineFilesLines)
     EXPECT_EQ(Season().Total(0, 0), 44.0f);
 }
 
-TEST_F(LoaderLinesTest, GamesTheLineFileLacksKeepTheirOwnLines)
+// A line file from before a game came (a backup, another computer, a cut insertion) is paired
+// again: each line goes to its game, a line of no game is left out, the game it lacks takes the
+// season file's line, and the file before stays beside it. Named once, however often the
+// season is loaded.
+TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
 {
     const auto games = SeasonOfWeeks(2024, {2, 2});
     LineRecord otherWeek = LineOf(games[1], 9, 60);
     otherWeek.Week = 7;
-    LineRecord otherGame = LineOf(games[2], 9, 60); // the game next to it, as an old copy has it
-    otherGame.HomeTeam = games[3].HomeTeam;
-    WriteLineFile("MyLines", 2024, {LineOf(games[0], 1.5, 40), otherWeek, otherGame});
+    WriteLineFile("MyLines", 2024, {LineOf(games[0], 1.5, 40), otherWeek, LineOf(games[2], 3, 38), LineOf(games[3], -1, 47)});
+    const std::string before = folder.Read("MyLines.L24");
     ASSERT_TRUE(SelectSeason(2024));
     EXPECT_EQ(Season().Spread(1, 0), 1.5f);
-    EXPECT_EQ(Season().Spread(1, 1), -3.5f); // a line record of another week
-    EXPECT_EQ(Season().Spread(2, 0), -3.5f); // of another game of the week
-    EXPECT_EQ(Season().Total(2, 1), 44.0f);  // past the end of the line file
-    // Named once, by its first record of another game, however often the season is loaded.
+    EXPECT_EQ(Season().Spread(1, 1), -3.5f); // the game it lacks
+    EXPECT_EQ(Season().Spread(2, 0), 3.0f);
+    EXPECT_EQ(Season().Total(2, 1), 47.0f);
+    std::string paired;
+    for (const LineRecord& r : {LineOf(games[0], 1.5, 40), LineRecord::FromGame(games[1]), LineOf(games[2], 3, 38), LineOf(games[3], -1, 47)})
+        paired.append(reinterpret_cast<const char*>(r.Encode().data()), LineRecord::Size);
+    EXPECT_EQ(folder.Read("MyLines.L24"), paired);
+    EXPECT_EQ(folder.Read("MyLines.L24.old"), before);
     ASSERT_TRUE(SelectSeason(2024));
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, (folder / "MyLines.L24").string() + " no longer pairs with 2024.nfl: its record 2 holds " +
+    EXPECT_EQ(messages->shown[0].text, (folder / "MyLines.L24").string() + " no longer paired with 2024.nfl: its record 2 holds " +
                                            GameKey::Of(otherWeek).Text() + ", where the season file holds " +
                                            GameKey::Of(games[1]).Text() +
-                                           ". The season file's lines are used for the games it does not pair.");
+                                           ". Its lines were given again to the games of their year, week and teams, and 1 "
+                                           "game it had no line for took the season file's line and total. The file as "
+                                           "it was is kept as MyLines.L24.old.");
 }
 
 TEST_F(LoaderLinesTest, MissingLineFileIsNeverCreated)

@@ -244,9 +244,10 @@ TEST_F(LoadWeekLinesTest, ASeasonFileThatFailsLeavesNoLineOfTheChoiceBefore)
          ReadFailure(file, EACCES), 0.0f, 0.0f},
         {"back to Default, the file gone", "MyLines", "Default", Failure::Removed, file.string() + " was not found.",
          0.0f, 0.0f},
-        // The line file's three lines go in; the game it lacks has no season record's line.
+        // The line file's lines go in: the game it lacked took its season record's line when
+        // the first read paired it with the season file.
         {"to a line file, the read failing", "Default", "MyLines", Failure::ReadFails, ReadFailure(file, EIO),
-         2.5f, 0.0f},
+         2.5f, -3.5f},
     };
     WriteLineFile("MyLines", 2024, {LineOf(1, 1, 2, 2.5, 40), LineOf(1, 3, 4, -6, 45.5), LineOf(2, 1, 2, 1, 39)});
     const std::string seasonBytes = folder.Read(SeasonFileName(2024));
