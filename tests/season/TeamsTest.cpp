@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace vexal {
 namespace {
@@ -190,13 +191,23 @@ TEST_F(Teams, EveryNameOfEverySeasonCodesBackToItsTeam)
                 continue;
             const std::string city = TeamName(code, year, NameStyleCity);
             const std::string nick = TeamName(code, year, NameStyleNickname);
-            // Before 1995 two teams played in Los Angeles; the Rams get the name.
+            // Before 1995 two teams played in Los Angeles; the Rams get the name, and a
+            // season's list takes it from neither.
+            const bool shared = city == "Los Angeles" && year <= 1994;
             if (!(code == 22 && year <= 1994)) {
                 EXPECT_EQ(TeamCode(city, year, 0), code) << city << " " << year;
             }
             EXPECT_EQ(TeamCode(nick, year, 0), code) << nick << " " << year;
+            if (TeamPlayed(code, year)) {
+                EXPECT_EQ(SeasonTeamCode(city, year), shared ? -1 : code) << city << " " << year;
+            }
         }
     }
+    // Names of clubs that did not play that season, and another season's name of one that did.
+    const std::tuple<const char*, int, int> others[] = {
+        {"Texans", 1990, -1}, {"Cleveland", 1997, -1}, {"Houston", 1998, 12}, {"Oakland", 1990, 22}, {"None", 1990, 0}};
+    for (const auto& [name, year, code] : others)
+        EXPECT_EQ(SeasonTeamCode(name, year), code) << name << " " << year;
 }
 
 TEST_F(Teams, LogoFollowsTheChosenSeasonAndSetsColours)
