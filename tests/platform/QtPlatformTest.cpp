@@ -13,6 +13,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QPushButton>
 #include <QApplication>
@@ -376,6 +377,59 @@ TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)
     EXPECT_GE(inputWidth, titleWidth + 100);
     InstallScriptedMessages();
     SetDoEventsHook({});
+}
+
+// Return held on a button that asks a question: its repeats, with Ctrl or without, answer
+// nothing and press nothing; a fresh press answers.
+TEST(QtMessages, AHeldKeyAnswersNoQuestion)
+{
+    TempFolder folder;
+    InstallQtPlatform(Q(folder.Path().string()));
+    auto key = [](QWidget* to, QEvent::Type type, Qt::KeyboardModifiers modifiers, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Return, modifiers, "\r", repeat);
+        QApplication::sendEvent(to, &event);
+    };
+    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QWidget window;
+        auto* remove = new QPushButton("Delete", &window);
+        std::vector<int32_t> answers;
+        QObject::connect(remove, &QPushButton::clicked, [&] { answers.push_back(MsgBox("Sure?", vbYesNo + vbQuestion)); });
+        window.show();
+        bool stillAsked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+            for (int i = 0; i < 3; ++i)
+                key(to, QEvent::KeyPress, held, true);
+            stillAsked = QApplication::activeModalWidget() == box;
+            key(to, QEvent::KeyRelease, held, false);
+            key(to, QEvent::KeyPress, Qt::NoModifier, false);
+        });
+        // Ctrl+Return presses no plain button: it is held as a click asks.
+        key(remove, QEvent::KeyPress, held, false);
+        if (answers.empty())
+            remove->click();
+        EXPECT_TRUE(stillAsked);
+        EXPECT_EQ(answers, std::vector<int32_t>{vbYes});
+        // Held on the button, Return presses it once, also where the system's repeat comes as a
+        // release and a press at one moment (a box it opened after all is answered No).
+        QTimer unanswered;
+        unanswered.setSingleShot(true);
+        QObject::connect(&unanswered, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        unanswered.start(0);
+        key(remove, QEvent::KeyPress, held, true);
+        for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, "\r");
+            event.setTimestamp(500);
+            QApplication::sendEvent(remove, &event);
+        }
+        EXPECT_EQ(answers.size(), 1u);
+    }
+    InstallScriptedMessages();
 }
 
 // A file reached through a link is asked about before it starts whenever it is a program by
