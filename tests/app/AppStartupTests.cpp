@@ -39,8 +39,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
@@ -106,6 +109,13 @@ TEST_F(WholeProgram, StartsWithTheSplashAndOpensEveryViewFromItsButton)
         EXPECT_TRUE(IsViewCaption(view->windowTitle(), c.view)) << view->windowTitle().toStdString();
         for (const std::string& loaded : LoadedWindowNames())
             EXPECT_TRUE(loaded == "Main" || loaded == "frmFormula" || loaded == c.window) << loaded;
+        // Its menus answer their keys at once, before any click or Tab.
+        for (QAction* menu : view->findChild<QMenuBar*>("mnuBar") ? view->findChild<QMenuBar*>("mnuBar")->actions() : QList<QAction*>{}) {
+            const qsizetype amp = menu->text().indexOf('&');
+            QTest::keyClick(main->windowHandle(), static_cast<Qt::Key>(menu->text().at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+            EXPECT_TRUE(menu->menu()->isVisible()) << c.window << " " << menu->text().toStdString();
+            menu->menu()->close();
+        }
     }
 
     main->findChild<QToolBar*>("cToolbar2")->actions().at(12)->trigger();
