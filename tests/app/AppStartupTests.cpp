@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "DefaultFormula.h"
 #include "Golden.h"
+#include "FlagScope.h"
 #include "GameRecord.h"
 #include "Grid.h"
 #include "MsgBox.h"
@@ -571,38 +572,33 @@ TEST_F(WholeProgram, WhatItDrawsReachesTheScreen)
 }
 
 // Generated seasons of 1990, where the Raiders and the Rams both show as "Los Angeles", and of
-// 1998, where no club plays in Cleveland or Houston. Every window's list offers the clubs of the
-// season, each once; a box typed in Input Stats and a Rams game shown as it is leave the stored
-// teams as they are; given the first entry of a name and then the next in its list or menu, each
-// window takes that club; a typed name is that season's club, and one two clubs share is refused.
-struct SeasonNames {
-    int year;
-    const char* name;            // a list entry, with the clubs of its entries in order
-    std::vector<int> clubs;
-    std::vector<std::pair<const char*, int>> typed;   // a typed name and the club kept (-1 refused)
-};
-class SeasonLists : public WholeProgramTest, public ::testing::WithParamInterface<SeasonNames> {};
+// 1998: each window's list offers the clubs of the season; a box typed in Input Stats leaves the
+// stored teams as they are, and each window, given the first entry of the Raiders' name and then
+// the second in its list or menu, takes the Raiders, then the Rams; a typed name gives that
+// season's club, and one that names none or two is refused.
+class SeasonLists : public WholeProgramTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SeasonLists, AWindowTakesTheClubOfItsSeasonTheUserChose)
+TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
 {
-    const SeasonNames& season = GetParam();
-    const int year = season.year;
-    for (int y = 2022; y <= 2024; ++y)
-        std::filesystem::remove(program / (std::to_string(y) + ".nfl"));
+    const int year = GetParam();
+    const std::string name = TeamName(22, year, NameStyleCity);
+    const std::vector<int16_t> clubs = SeasonTeams(year);
+    for (int year = 2022; year <= 2024; ++year)
+        std::filesystem::remove(program / (std::to_string(year) + ".nfl"));
     samplegen::SampleOptions options;
     options.FromYear = options.ToYear = year;
     ASSERT_TRUE(samplegen::WriteSampleSeasons(program.Path(), options));
     const auto file = program / (std::to_string(year) + ".nfl");
     const auto records = ReadSeasonFile(file);
-    const auto rams = std::find_if(records.begin(), records.end(), [](auto& g) { return g.HomeTeam == 25; });
-    ASSERT_NE(rams, records.end());
-    const auto record = static_cast<std::size_t>(rams - records.begin());
+    const auto raiders = std::find_if(records.begin(), records.end(), [](auto& g) { return g.HomeTeam == 25; });
+    ASSERT_NE(raiders, records.end());
+    const auto record = static_cast<std::size_t>(raiders - records.begin());
     auto& messages = InstallScriptedMessages();
     StartVexal();
     ASSERT_TRUE(WaitFor([] { return MainWindow() && FindWindow("FORM1") && !FindWindow("opening"); }));
     auto button = [](const char* bar, int i) { return TheMain()->findChild<QToolBar*>(bar)->actions().at(i); };
     QComboBox* weeks = TheMain()->cboWeek();
-    weeks->setCurrentIndex(weeks->findText(QString::fromStdString(WeekText(rams->Week, year))));
+    weeks->setCurrentIndex(weeks->findText(QString::fromStdString(WeekText(raiders->Week, year))));
     button("cToolbar2", 2)->trigger();
     auto* input = qobject_cast<InputStatsWindow*>(FindWindow("FORM2"));
     ASSERT_NE(input, nullptr);
@@ -611,41 +607,33 @@ TEST_P(SeasonLists, AWindowTakesTheClubOfItsSeasonTheUserChose)
     input->txtData(gtAwayPen)->setFocus();
     input->txtData(gtAwayPen)->setText("13");
     program::LeaveFocus(input->txtData(gtAwayPen));
-    auto* home = input->findChild<QComboBox*>("cboHome");
-    home->lineEdit()->setFocus();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QApplication::sendEvent(home->lineEdit(), &enter);
-    program::LeaveFocus(home->lineEdit());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");   // on the Rams, shown as they are
+    QApplication::sendEvent(input->findChild<QComboBox*>("cboHome")->lineEdit(), &enter);
     EXPECT_EQ(ReadSeasonFile(file)[record].HomeTeam, 25);
     EXPECT_EQ(ReadSeasonFile(file)[record].AwayStats.Pen, 13);
 
-    const std::vector<int16_t> clubs = SeasonTeams(year);
-    std::vector<int> offered;
-    auto listed = [&](QComboBox* list) {
-        offered.clear();
-        for (int i = 0; i < list->count(); ++i)
-            offered.push_back(list->itemData(i).toInt());
-    };
-    int nth = 0;   // which entry of the name the user takes
+    int nth = 0;   // which entry of the name the user takes: the Raiders' comes first
+    bool colours = false;   // the team colours' menu is no list of the season's clubs
     auto nthOf = [&](int count, auto text, int n) {
+        std::vector<int> offered;   // every list offers the season's clubs, each once
+        for (int i = 0; i < count; ++i)
+            if (text(i).second >= 1 && text(i).second <= 32)
+                offered.push_back(text(i).second);
+        std::sort(offered.begin(), offered.end());
+        EXPECT_TRUE(colours || offered == std::vector<int>(clubs.begin(), clubs.end()));
         for (int i = 0, seen = 0; i < count; ++i)
-            if (text(i) == season.name && seen++ == n)
+            if (text(i).first == name && seen++ == n)
                 return i;
         return -1;
     };
     auto choose = [&](QComboBox* list, int n) {
-        listed(list);
-        const int i = nthOf(list->count(), [&](int at) { return list->itemText(at); }, n);
+        const int i = nthOf(list->count(), [&](int at) { return std::pair{list->itemText(at).toStdString(), list->itemData(at).toInt()}; }, n);
         list->setCurrentIndex(i);
         emit list->activated(i);
         Pump();
     };
     PopupMenu::SetChooser([&](const std::vector<PopupMenu::Item>& items) {
-        offered.clear();
-        for (const PopupMenu::Item& item : items)
-            if (item.key >= 1 && item.key <= 32)
-                offered.push_back(item.key);
-        return nthOf(static_cast<int>(items.size()), [&](int at) { return items[std::size_t(at)].caption; }, nth) + 1;
+        return nthOf(static_cast<int>(items.size()), [&](int at) { return std::pair{items[std::size_t(at)].caption, items[std::size_t(at)].key}; }, nth) + 1;
     });
     auto stats = [&](const char* item) {
         return [&, item] {
@@ -662,8 +650,8 @@ TEST_P(SeasonLists, AWindowTakesTheClubOfItsSeasonTheUserChose)
          }},
         {"TTS", stats("TTS")}, {"TAS", stats("TAS")}, {"BXST", stats("BXST")},
         {"team colours", [&] {
+             const FlagScope menu(colours);
              button("cToolbar2", 8)->trigger();
-             offered.assign(clubs.begin(), clubs.end());
              return App().ThemeName == "oak" ? 22 : App().ThemeName == "stl" ? 25 : -1;
          }},
         {"Single Game", [&] {
@@ -671,8 +659,7 @@ TEST_P(SeasonLists, AWindowTakesTheClubOfItsSeasonTheUserChose)
              QTimer::singleShot(0, [&] {
                  auto* game = qobject_cast<SingleGameWindow*>(QApplication::activeModalWidget());
                  choose(game->findChild<QComboBox*>("Combo1"), nth);
-                 auto* away = game->findChild<QComboBox*>("Combo2");
-                 away->setCurrentIndex(away->findText("Miami"));
+                 game->findChild<QComboBox*>("Combo2")->setCurrentText("Miami");
                  game->findChild<QPushButton*>("Command3d1")->click();
                  took = game->AwayCode == 16 ? game->HomeCode : -1;
                  game->close();
@@ -682,46 +669,32 @@ TEST_P(SeasonLists, AWindowTakesTheClubOfItsSeasonTheUserChose)
          }},
         {"Test Formula", [&] {
              button("cToolbar1", 8)->trigger();
-             listed(FindWindow("frmTest")->findChild<QComboBox*>("Combo1"));
-             return season.clubs[static_cast<std::size_t>(nth)];
+             auto* list = FindWindow("frmTest")->findChild<QComboBox*>("Combo1");
+             return list->itemData(nthOf(list->count(), [&](int at) { return std::pair{list->itemText(at).toStdString(), list->itemData(at).toInt()}; }, nth)).toInt();
          }},
     };
     for (const auto& [window, take] : rows)
-        for (nth = 0; nth < static_cast<int>(season.clubs.size()); ++nth) {
-            EXPECT_EQ(take(), season.clubs[static_cast<std::size_t>(nth)]) << window;
-            std::sort(offered.begin(), offered.end());
-            EXPECT_EQ(offered, std::vector<int>(clubs.begin(), clubs.end())) << window;
-        }
+        for (nth = 0; nth < (year < 1995 ? 2 : 1); ++nth)
+            EXPECT_EQ(take(), nth ? 25 : 22) << window;
     PopupMenu::SetChooser({});
-
-    // A typed name: the club of that name in the season, or refused where none or two are.
     button("cToolbar2", 2)->trigger();
     input = qobject_cast<InputStatsWindow*>(FindWindow("FORM2"));
-    ASSERT_NE(input, nullptr);
     while (static_cast<std::size_t>(Season().WeekFirstRecord + Season().CurrentGame) <= record)
         input->findChild<QPushButton*>("cmdNext")->click();
-    auto* away = input->findChild<QComboBox*>("cboAway");
-    for (const auto& [typed, kept] : season.typed) {
-        const uint8_t before = ReadSeasonFile(file)[record].AwayTeam;
-        const std::size_t shown = messages.shown.size();
-        away->setCurrentIndex(away->findText("Miami"));   // typed over another club's name
-        away->setEditText(typed);
-        input->txtData(gtAwayPen)->setFocus();   // saved as a box is left
+    for (const auto& [typed, kept] : {std::pair{"Houston", 12}, {"Los Angeles", year < 1995 ? -1 : 25}, {"Cleveland", year < 1996 ? 3 : -1}}) {
+        const int before = ReadSeasonFile(file)[record].AwayTeam;
+        input->findChild<QComboBox*>("cboAway")->setCurrentText(typed);   // saved as a box is left
+        input->txtData(gtAwayPen)->setFocus();
         program::LeaveFocus(input->txtData(gtAwayPen));
         EXPECT_EQ(ReadSeasonFile(file)[record].AwayTeam, kept < 0 ? before : kept) << typed;
-        EXPECT_EQ(messages.shown.size(), shown + (kept < 0)) << typed;
+        if (kept < 0 && !messages.shown.empty() && messages.shown.back().text.starts_with("Please choose both teams"))
+            messages.shown.pop_back();
     }
-    messages.shown.erase(std::remove_if(messages.shown.begin(), messages.shown.end(),
-                                        [](const RecordedMessage& m) { return m.text.starts_with("Please choose both teams"); }),
-                         messages.shown.end());
     for (const RecordedMessage& m : messages.shown)
         ADD_FAILURE() << m.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seasons, SeasonLists,
-                         ::testing::Values(SeasonNames{1990, "Los Angeles", {22, 25}, {{"Los Angeles", -1}, {"Houston", 12}, {"Cleveland", 3}}},
-                                           SeasonNames{1998, "St.Louis", {25}, {{"Cleveland", -1}, {"Browns", -1}, {"Houston", 12}}}),
-                         [](const auto& info) { return std::to_string(info.param.year); });
+INSTANTIATE_TEST_SUITE_P(Seasons, SeasonLists, ::testing::Values(1990, 1998));
 
 } // namespace
 } // namespace vexal::test

@@ -379,55 +379,43 @@ TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)
     SetDoEventsHook({});
 }
 
-// Return held on a button that asks a question: its repeats, with Ctrl or without, answer
-// nothing and press nothing; a fresh press answers.
+// Return held on a button that asks a question, with Ctrl or without: its repeats answer
+// nothing, a fresh press does; held on the button, it presses once, also where the system's
+// repeat comes as a release and a press at one moment.
 TEST(QtMessages, AHeldKeyAnswersNoQuestion)
 {
     TempFolder folder;
     InstallQtPlatform(Q(folder.Path().string()));
-    auto key = [](QWidget* to, QEvent::Type type, Qt::KeyboardModifiers modifiers, bool repeat) {
+    auto key = [](QWidget* to, QEvent::Type type, Qt::KeyboardModifiers modifiers, bool repeat, quint64 at = 0) {
         QKeyEvent event(type, Qt::Key_Return, modifiers, "\r", repeat);
+        event.setTimestamp(at);
         QApplication::sendEvent(to, &event);
     };
     for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-        QWidget window;
-        auto* remove = new QPushButton("Delete", &window);
+        QPushButton remove("Delete");
         std::vector<int32_t> answers;
-        QObject::connect(remove, &QPushButton::clicked, [&] { answers.push_back(MsgBox("Sure?", vbYesNo + vbQuestion)); });
-        window.show();
-        bool stillAsked = false;
-        QTimer::singleShot(0, [&] {
+        QObject::connect(&remove, &QPushButton::clicked, [&] { answers.push_back(MsgBox("Sure?", vbYesNo + vbQuestion)); });
+        remove.show();
+        auto answer = [&](bool fresh) {   // a box opened by a repeat is answered No
             QWidget* box = QApplication::activeModalWidget();
-            ASSERT_NE(box, nullptr);
-            QWidget* to = box->focusWidget() ? box->focusWidget() : box;
-            for (int i = 0; i < 3; ++i)
+            QWidget* to = box && box->focusWidget() ? box->focusWidget() : box;
+            for (int i = 0; to && i < 3; ++i)
                 key(to, QEvent::KeyPress, held, true);
-            stillAsked = QApplication::activeModalWidget() == box;
-            key(to, QEvent::KeyRelease, held, false);
-            key(to, QEvent::KeyPress, Qt::NoModifier, false);
-        });
-        // Ctrl+Return presses no plain button: it is held as a click asks.
-        key(remove, QEvent::KeyPress, held, false);
+            EXPECT_TRUE(!fresh || QApplication::activeModalWidget() == box) << "a repeat answered";
+            if (to && QApplication::activeModalWidget() == box)
+                fresh ? key(to, QEvent::KeyPress, Qt::NoModifier, false) : static_cast<QDialog*>(box)->reject();
+        };
+        QTimer::singleShot(0, [&] { answer(true); });
+        key(&remove, QEvent::KeyPress, held, false);   // Ctrl+Return presses no plain button
         if (answers.empty())
-            remove->click();
-        EXPECT_TRUE(stillAsked);
+            remove.click();
+        QTimer unasked;   // gone with this round when no box opened
+        QObject::connect(&unasked, &QTimer::timeout, [&] { answer(false); });
+        unasked.start(0);
+        key(&remove, QEvent::KeyPress, held, true);
+        key(&remove, QEvent::KeyRelease, Qt::NoModifier, false, 500);
+        key(&remove, QEvent::KeyPress, Qt::NoModifier, false, 500);
         EXPECT_EQ(answers, std::vector<int32_t>{vbYes});
-        // Held on the button, Return presses it once, also where the system's repeat comes as a
-        // release and a press at one moment (a box it opened after all is answered No).
-        QTimer unanswered;
-        unanswered.setSingleShot(true);
-        QObject::connect(&unanswered, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->reject();
-        });
-        unanswered.start(0);
-        key(remove, QEvent::KeyPress, held, true);
-        for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
-            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, "\r");
-            event.setTimestamp(500);
-            QApplication::sendEvent(remove, &event);
-        }
-        EXPECT_EQ(answers.size(), 1u);
     }
     InstallScriptedMessages();
 }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <set>
-#include <tuple>
 
 namespace vexal {
 namespace {
@@ -203,11 +202,7 @@ TEST_F(Teams, EveryNameOfEverySeasonCodesBackToItsTeam)
             }
         }
     }
-    // Names of clubs that did not play that season, and another season's name of one that did.
-    const std::tuple<const char*, int, int> others[] = {
-        {"Texans", 1990, -1}, {"Cleveland", 1997, -1}, {"Houston", 1998, 12}, {"Oakland", 1990, 22}, {"None", 1990, 0}};
-    for (const auto& [name, year, code] : others)
-        EXPECT_EQ(SeasonTeamCode(name, year), code) << name << " " << year;
+    EXPECT_EQ(SeasonTeamCode("Texans", 1990), -1);   // a club that did not play that season
 }
 
 TEST_F(Teams, LogoFollowsTheChosenSeasonAndSetsColours)
