@@ -61,15 +61,6 @@ uint64_t SeasonSeed(uint64_t seed, int year)
     return mix.Next();
 }
 
-bool Plays(int code, int year)
-{
-    if (code == 5 || code == 14)
-        return year >= 1995;   // the two expansion teams
-    if (code == 31)
-        return year >= 1999;   // Cleveland's return
-    return code >= 1 && code <= LastTeamCode;
-}
-
 // The home surface of a team (0 grass, 1 turf, 2 dome); not a record of history, only plausible.
 uint8_t HomeSurface(int code, int year)
 {
@@ -465,7 +456,7 @@ std::vector<int> LeagueTeams(int year)
 {
     std::vector<int> teams;
     for (uint8_t code : DivisionOrderOf(year)) {
-        if (Plays(code, year))
+        if (TeamPlayed(code, year))
             teams.push_back(code);
     }
     return teams;

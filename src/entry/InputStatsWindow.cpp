@@ -318,14 +318,8 @@ bool InputStatsWindow::ChosenWeek(int& season, int& week) const
 
 void InputStatsWindow::FillTeamCombos()
 {
-    cboAway_->clear();
-    cboHome_->clear();
-    for (int code = 1; code <= LastTeamCode; ++code) {
-        int16_t year = 0;
-        const QString name = QString::fromStdString(TeamName(code, year, NameStyleAsShown));
-        AddTeamEntry(cboAway_, code, name);
-        AddTeamEntry(cboHome_, code, name);
-    }
+    FillTeamList(cboAway_);
+    FillTeamList(cboHome_);
 }
 
 void InputStatsWindow::ResetGameForm()

@@ -822,16 +822,12 @@ void FormulaTestWindow::SetRangeBoxes()
     both(lowBoxes_[9], highBoxes_[9], f[fsMultiplier]);
 }
 
-// Both team lists hold every team by its shown name, and show "None" until one is chosen.
+// Both team lists hold the week's season's clubs by their shown names, and show "None" until
+// one is chosen.
 void FormulaTestWindow::FillTeamLists()
 {
-    homeTeam_->clear();
-    awayTeam_->clear();
-    for (int code = 1; code <= LastTeamCode; ++code) {
-        const QString name = Q(TeamName(code, 0, NameStyleAsShown));
-        AddTeamEntry(homeTeam_, code, name);
-        AddTeamEntry(awayTeam_, code, name);
-    }
+    FillTeamList(homeTeam_);
+    FillTeamList(awayTeam_);
     homeTeam_->setCurrentIndex(-1);
     awayTeam_->setCurrentIndex(-1);
     homeTeam_->setEditText("None");

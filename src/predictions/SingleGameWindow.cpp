@@ -121,15 +121,11 @@ void SingleGameWindow::Form_Load()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
-    for (int code = 1; code <= LastTeamCode; ++code) {
-        std::string name;
-        SkipStep([&] { name = TeamName(code, 0, NameStyleAsShown); });
-        // A code that names no team in the season (before its franchise began) is left out.
-        if (name.empty())
-            continue;
-        AddTeamEntry(homeTeam_, code, QString::fromStdString(name));
-        AddTeamEntry(awayTeam_, code, QString::fromStdString(name));
-    }
+    // The clubs of the week's season: a club founded later is not offered.
+    SkipStep([&] {
+        FillTeamList(homeTeam_);
+        FillTeamList(awayTeam_);
+    });
     background_ = new cBackGround(this);
     background_->GradientForm(this, App().ThemeForeColor, App().ThemeBackColor, cBackGround::Vertical, true);
 }

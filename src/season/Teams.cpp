@@ -244,6 +244,49 @@ int16_t TeamCode(const std::string& name, int year, int style)
     return TeamCode(name, y, style);
 }
 
+bool TeamPlayed(int code, int year)
+{
+    if (code == 5 || code == 14)
+        return year >= 1995;
+    if (code == 31)
+        return year >= 1999;
+    if (code == 32)
+        return year >= 2002;
+    return code >= 1 && code <= LastTeamCode;
+}
+
+std::vector<int16_t> SeasonTeams(int year)
+{
+    std::vector<int16_t> codes;
+    for (int16_t code = 1; code <= LastTeamCode; ++code)
+        if (TeamPlayed(code, year))
+            codes.push_back(code);
+    return codes;
+}
+
+int16_t SeasonTeamCode(const std::string& name, int year)
+{
+    int16_t season = static_cast<int16_t>(year);
+    ResolveYear(season);
+    if (name.empty() || name == "None")
+        return 0;
+    int16_t found = -1;
+    int named = 0;
+    for (const int16_t code : SeasonTeams(season)) {
+        const TeamNames names = NamesOf(code, season);
+        if (name == names.City || name == names.Nickname) {
+            found = code;
+            ++named;
+        }
+    }
+    if (named > 1)
+        return -1;
+    if (named == 1)
+        return found;
+    const int16_t code = TeamCode(name, season, NameStyleAsShown);
+    return TeamPlayed(code, season) ? code : -1;
+}
+
 std::string TeamLogoPath(int code)
 {
     AppState& app = App();

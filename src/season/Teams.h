@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vexal {
 
@@ -38,6 +39,19 @@ std::string TeamAbbrev3(int code, int year, int style);
 // -1 for a text that names no team. style is accepted and not consulted.
 int16_t TeamCode(const std::string& name, int16_t& year, int style);
 int16_t TeamCode(const std::string& name, int year, int style);
+
+// Whether franchise `code` played in season `year`: Carolina and Jacksonville from 1995, the
+// Browns of Cleveland's return (31) from 1999, the Texans from 2002, every other code of 1 to
+// 32 in every season.
+bool TeamPlayed(int code, int year);
+// The clubs that played in season `year`, by code: what a list of a season's teams offers.
+std::vector<int16_t> SeasonTeams(int year);
+// The club of season `year` (0: the current week's) a typed name denotes: the one club of that
+// season whose city or nickname it is, else the franchise TeamCode names when it played that
+// season. 0 for "" and "None"; -1 for a name no club of the season answers to, and for a name
+// two of them share (the Raiders and the Rams, both "Los Angeles" before 1995), so that neither
+// is taken for the other.
+int16_t SeasonTeamCode(const std::string& name, int year);
 
 // The logo file of a team, images/<base>.gif in the program folder (not checked for
 // existence); an empty text for codes without a logo. Sets App().TeamAbbrev to the base,

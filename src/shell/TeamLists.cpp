@@ -6,7 +6,13 @@
 
 namespace vexal {
 
-void AddTeamEntry(QComboBox* list, int code, const QString& name) { list->addItem(name, code); }
+void FillTeamList(QComboBox* list, int year)
+{
+    list->clear();
+    const int season = year != 0 ? year : SeasonOfCurrentWeek();
+    for (const int16_t code : SeasonTeams(season))
+        list->addItem(QString::fromStdString(TeamName(code, season, NameStyleAsShown)), code);
+}
 
 int16_t ChosenTeam(const QComboBox* list, int year)
 {
@@ -14,18 +20,7 @@ int16_t ChosenTeam(const QComboBox* list, int year)
     const int chosen = list->currentIndex();
     if (chosen >= 0 && list->itemText(chosen) == text)
         return static_cast<int16_t>(list->itemData(chosen).toInt());
-    int named = 0, code = 0;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i) == text) {
-            ++named;
-            code = list->itemData(i).toInt();
-        }
-    if (named == 1)
-        return static_cast<int16_t>(code);
-    if (named > 1 || text.isEmpty())
-        return 0;
-    int16_t season = static_cast<int16_t>(year);
-    return TeamCode(text.toStdString(), season, NameStyleAsShown);
+    return SeasonTeamCode(text.toStdString(), year);
 }
 
 void ShowTeam(QComboBox* list, int code, const QString& name)

@@ -273,6 +273,27 @@ bool UnloadWindow(const std::string& name)
     return true;
 }
 
+namespace {
+
+// A view's menus and keys answer only while the focus is inside it. Its frame gives the focus
+// to the next widget in the chain that takes it, and to none when that one is hidden or
+// disabled (a hidden button, a command disabled while a run yields): then the first control
+// Tab reaches takes it, or the frame itself.
+void FocusInside(QMdiSubWindow* frame)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && frame->isAncestorOf(focus))
+        return;
+    for (QWidget* next = frame->nextInFocusChain(); next && next != frame; next = next->nextInFocusChain())
+        if (frame->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    frame->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 QWidget* ShowWindow(const std::string& name)
 {
     QPointer<QWidget> w = LoadWindow(name);
@@ -299,8 +320,10 @@ QWidget* ShowWindow(const std::string& name)
             frame->show();
         if (frame && mdi)
             mdi->setActiveSubWindow(frame);
-        if (frame)
+        if (frame) {
             R().lastActive = frame;
+            FocusInside(frame);
+        }
     } else {
         w->show();
         w->raise();

@@ -373,6 +373,9 @@ bool StatsWindow::event(QEvent* event)
 void StatsWindow::LoadTeamTree()
 {
     cPop_.Clear();
+    // A club founded after the chosen week's season is not offered: its name would be a second
+    // "Cleveland" or "Houston" of that season.
+    const int season = Season().WeekSeason;
     for (int year : {2001, 2002}) {
         cPop_.Clear();
         const int afc = cPop_.AddItem("AFC", 33);
@@ -383,7 +386,7 @@ void StatsWindow::LoadTeamTree()
         const auto order = DivisionOrderOf(year);
         for (int i = 0; i < static_cast<int>(order.size()); ++i) {
             const int code = order[static_cast<std::size_t>(i)];
-            if (code == 0)
+            if (code == 0 || (season < 2002 && year == 2001 && !TeamPlayed(code, season)))
                 continue;
             const int conference = i < 16 ? afc : nfc;
             for (const Division& division : divisions)
@@ -769,6 +772,7 @@ void StatsWindow::grdStats_ColumnClick(int column)
 void StatsWindow::ChooseTeamThenShow(bool averages)
 {
     AveragesMode = averages;
+    LoadTeamTree();
     cPop_.Restore(Season().WeekSeason >= 2002 ? "Team List2002" : "Team List");
     QPoint at = mapToGlobal(QPoint(PixelsX(1800), 0));
     if (Main* main = TheMain())
@@ -969,6 +973,7 @@ void StatsWindow::ShowBoxScores(int16_t week, int16_t team, int16_t opponent)
 
 void StatsWindow::BXST_Click()
 {
+    LoadTeamTree();
     cPop_.Restore(Season().WeekSeason >= 2002 ? "Team List2002" : "Team List");
     QPoint at = mapToGlobal(QPoint(PixelsX(2800), 0));
     if (Main* main = TheMain())

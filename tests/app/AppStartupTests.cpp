@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "DefaultFormula.h"
 #include "Golden.h"
+#include "FlagScope.h"
 #include "GameRecord.h"
 #include "Grid.h"
 #include "MsgBox.h"
@@ -26,6 +27,7 @@
 #include "SeasonLoader.h"
 #include "Splash.h"
 #include "StatsWindow.h"
+#include "Teams.h"
 #include "TempFolder.h"
 #include "VbConvert.h"
 #include "VexalApp.h"
@@ -36,10 +38,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
@@ -108,6 +114,13 @@ TEST_F(WholeProgram, StartsWithTheSplashAndOpensEveryViewFromItsButton)
         EXPECT_TRUE(IsViewCaption(view->windowTitle(), c.view)) << view->windowTitle().toStdString();
         for (const std::string& loaded : LoadedWindowNames())
             EXPECT_TRUE(loaded == "Main" || loaded == "frmFormula" || loaded == c.window) << loaded;
+        // Its menus answer their keys at once, before any click or Tab.
+        for (QAction* menu : view->findChild<QMenuBar*>("mnuBar") ? view->findChild<QMenuBar*>("mnuBar")->actions() : QList<QAction*>{}) {
+            const qsizetype amp = menu->text().indexOf('&');
+            QTest::keyClick(main->windowHandle(), static_cast<Qt::Key>(menu->text().at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+            EXPECT_TRUE(menu->menu()->isVisible()) << c.window << " " << menu->text().toStdString();
+            menu->menu()->close();
+        }
     }
 
     main->findChild<QToolBar*>("cToolbar2")->actions().at(12)->trigger();
@@ -577,19 +590,26 @@ TEST_F(WholeProgram, WhatItDrawsReachesTheScreen)
     }
 }
 
-// A generated 1994 season, where the Raiders and the Rams both show as "Los Angeles": a box
-// typed in Input Stats leaves the stored teams as they are, and each window, given the first
-// entry of that name and then the second in its list or menu, takes the Raiders, then the Rams.
-TEST_F(WholeProgram, AWindowTakesTheLosAngelesClubTheUserChose)
+// Generated seasons of 1990, where the Raiders and the Rams both show as "Los Angeles", and of
+// 1998: each window's list offers the clubs of the season; a box typed in Input Stats leaves the
+// stored teams as they are, and each window, given the first entry of the Raiders' name and then
+// the second in its list or menu, takes the Raiders, then the Rams; a typed name gives that
+// season's club, and one that names none or two is refused.
+class SeasonLists : public WholeProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
 {
+    const int year = GetParam();
+    const std::string name = TeamName(22, year, NameStyleCity);
+    const std::vector<int16_t> clubs = SeasonTeams(year);
     for (int year = 2022; year <= 2024; ++year)
         std::filesystem::remove(program / (std::to_string(year) + ".nfl"));
     samplegen::SampleOptions options;
-    options.FromYear = options.ToYear = 1994;
+    options.FromYear = options.ToYear = year;
     ASSERT_TRUE(samplegen::WriteSampleSeasons(program.Path(), options));
-    const auto file = program / "1994.nfl";
+    const auto file = program / (std::to_string(year) + ".nfl");
     const auto records = ReadSeasonFile(file);
-    const auto raiders = std::find_if(records.begin(), records.end(), [](auto& g) { return g.HomeTeam == 22; });
+    const auto raiders = std::find_if(records.begin(), records.end(), [](auto& g) { return g.HomeTeam == 25; });
     ASSERT_NE(raiders, records.end());
     const auto record = static_cast<std::size_t>(raiders - records.begin());
     auto& messages = InstallScriptedMessages();
@@ -597,7 +617,7 @@ TEST_F(WholeProgram, AWindowTakesTheLosAngelesClubTheUserChose)
     ASSERT_TRUE(WaitFor([] { return MainWindow() && FindWindow("FORM1") && !FindWindow("opening"); }));
     auto button = [](const char* bar, int i) { return TheMain()->findChild<QToolBar*>(bar)->actions().at(i); };
     QComboBox* weeks = TheMain()->cboWeek();
-    weeks->setCurrentIndex(weeks->findText(QString::fromStdString(WeekText(raiders->Week, 1994))));
+    weeks->setCurrentIndex(weeks->findText(QString::fromStdString(WeekText(raiders->Week, year))));
     button("cToolbar2", 2)->trigger();
     auto* input = qobject_cast<InputStatsWindow*>(FindWindow("FORM2"));
     ASSERT_NE(input, nullptr);
@@ -606,24 +626,33 @@ TEST_F(WholeProgram, AWindowTakesTheLosAngelesClubTheUserChose)
     input->txtData(gtAwayPen)->setFocus();
     input->txtData(gtAwayPen)->setText("13");
     program::LeaveFocus(input->txtData(gtAwayPen));
-    EXPECT_EQ(ReadSeasonFile(file)[record].HomeTeam, 22);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");   // on the Rams, shown as they are
+    QApplication::sendEvent(input->findChild<QComboBox*>("cboHome")->lineEdit(), &enter);
+    EXPECT_EQ(ReadSeasonFile(file)[record].HomeTeam, 25);
     EXPECT_EQ(ReadSeasonFile(file)[record].AwayStats.Pen, 13);
 
-    int nth = 0;   // which "Los Angeles" entry the user takes: the Raiders' comes first
-    auto nthOf = [](int count, auto text, int n) {
+    int nth = 0;   // which entry of the name the user takes: the Raiders' comes first
+    bool colours = false;   // the team colours' menu is no list of the season's clubs
+    auto nthOf = [&](int count, auto text, int n) {
+        std::vector<int> offered;   // every list offers the season's clubs, each once
+        for (int i = 0; i < count; ++i)
+            if (text(i).second >= 1 && text(i).second <= 32)
+                offered.push_back(text(i).second);
+        std::sort(offered.begin(), offered.end());
+        EXPECT_TRUE(colours || offered == std::vector<int>(clubs.begin(), clubs.end()));
         for (int i = 0, seen = 0; i < count; ++i)
-            if (text(i) == "Los Angeles" && seen++ == n)
+            if (text(i).first == name && seen++ == n)
                 return i;
         return -1;
     };
     auto choose = [&](QComboBox* list, int n) {
-        const int i = nthOf(list->count(), [&](int at) { return list->itemText(at); }, n);
+        const int i = nthOf(list->count(), [&](int at) { return std::pair{list->itemText(at).toStdString(), list->itemData(at).toInt()}; }, n);
         list->setCurrentIndex(i);
         emit list->activated(i);
         Pump();
     };
     PopupMenu::SetChooser([&](const std::vector<PopupMenu::Item>& items) {
-        return nthOf(static_cast<int>(items.size()), [&](int at) { return items[std::size_t(at)].caption; }, nth) + 1;
+        return nthOf(static_cast<int>(items.size()), [&](int at) { return std::pair{items[std::size_t(at)].caption, items[std::size_t(at)].key}; }, nth) + 1;
     });
     auto stats = [&](const char* item) {
         return [&, item] {
@@ -640,6 +669,7 @@ TEST_F(WholeProgram, AWindowTakesTheLosAngelesClubTheUserChose)
          }},
         {"TTS", stats("TTS")}, {"TAS", stats("TAS")}, {"BXST", stats("BXST")},
         {"team colours", [&] {
+             const FlagScope menu(colours);
              button("cToolbar2", 8)->trigger();
              return App().ThemeName == "oak" ? 22 : App().ThemeName == "stl" ? 25 : -1;
          }},
@@ -648,22 +678,42 @@ TEST_F(WholeProgram, AWindowTakesTheLosAngelesClubTheUserChose)
              QTimer::singleShot(0, [&] {
                  auto* game = qobject_cast<SingleGameWindow*>(QApplication::activeModalWidget());
                  choose(game->findChild<QComboBox*>("Combo1"), nth);
-                 choose(game->findChild<QComboBox*>("Combo2"), 1 - nth);
+                 game->findChild<QComboBox*>("Combo2")->setCurrentText("Miami");
                  game->findChild<QPushButton*>("Command3d1")->click();
-                 took = game->HomeCode + game->AwayCode == 47 ? game->HomeCode : -1;
+                 took = game->AwayCode == 16 ? game->HomeCode : -1;
                  game->close();
              });
              button("cToolbar2", 6)->trigger();
              return took;
          }},
+        {"Test Formula", [&] {
+             button("cToolbar1", 8)->trigger();
+             auto* list = FindWindow("frmTest")->findChild<QComboBox*>("Combo1");
+             return list->itemData(nthOf(list->count(), [&](int at) { return std::pair{list->itemText(at).toStdString(), list->itemData(at).toInt()}; }, nth)).toInt();
+         }},
     };
     for (const auto& [window, take] : rows)
-        for (nth = 0; nth < 2; ++nth)
+        for (nth = 0; nth < (year < 1995 ? 2 : 1); ++nth)
             EXPECT_EQ(take(), nth ? 25 : 22) << window;
     PopupMenu::SetChooser({});
+    button("cToolbar2", 2)->trigger();
+    input = qobject_cast<InputStatsWindow*>(FindWindow("FORM2"));
+    while (static_cast<std::size_t>(Season().WeekFirstRecord + Season().CurrentGame) <= record)
+        input->findChild<QPushButton*>("cmdNext")->click();
+    for (const auto& [typed, kept] : {std::pair{"Houston", 12}, {"Los Angeles", year < 1995 ? -1 : 25}, {"Cleveland", year < 1996 ? 3 : -1}}) {
+        const int before = ReadSeasonFile(file)[record].AwayTeam;
+        input->findChild<QComboBox*>("cboAway")->setCurrentText(typed);   // saved as a box is left
+        input->txtData(gtAwayPen)->setFocus();
+        program::LeaveFocus(input->txtData(gtAwayPen));
+        EXPECT_EQ(ReadSeasonFile(file)[record].AwayTeam, kept < 0 ? before : kept) << typed;
+        if (kept < 0 && !messages.shown.empty() && messages.shown.back().text.starts_with("Please choose both teams"))
+            messages.shown.pop_back();
+    }
     for (const RecordedMessage& m : messages.shown)
         ADD_FAILURE() << m.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seasons, SeasonLists, ::testing::Values(1990, 1998));
 
 } // namespace
 } // namespace vexal::test

@@ -411,6 +411,8 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
         const RemoveFault refused;
         Delete({vbYes});
         EXPECT_EQ(Scripted().shown.back().text, RemoveFailure(folder / "alpha.fla", "permission denied"));
+        EXPECT_EQ(Combo("Combo2")->currentText(), "alpha.fla");
+        EXPECT_EQ(folder.Read("alpha.fla"), ExampleLine);
         Choose(Combo("Combo2"), "Good3.fla");
         Delete({vbYes, vbYes});
         EXPECT_EQ(Scripted().shown.back().text, RemoveFailure(folder / "good12.fla", "permission denied") + "\r\n" +

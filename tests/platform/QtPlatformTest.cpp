@@ -16,6 +16,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QPushButton>
 #include <QApplication>
@@ -465,6 +466,47 @@ TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)
     EXPECT_GE(inputWidth, titleWidth + 100);
     InstallScriptedMessages();
     SetDoEventsHook({});
+}
+
+// Return held on a button that asks a question, with Ctrl or without: its repeats answer
+// nothing, a fresh press does; held on the button, it presses once, also where the system's
+// repeat comes as a release and a press at one moment.
+TEST(QtMessages, AHeldKeyAnswersNoQuestion)
+{
+    TempFolder folder;
+    InstallQtPlatform(Q(folder.Path().string()));
+    auto key = [](QWidget* to, QEvent::Type type, Qt::KeyboardModifiers modifiers, bool repeat, quint64 at = 0) {
+        QKeyEvent event(type, Qt::Key_Return, modifiers, "\r", repeat);
+        event.setTimestamp(at);
+        QApplication::sendEvent(to, &event);
+    };
+    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QPushButton remove("Delete");
+        std::vector<int32_t> answers;
+        QObject::connect(&remove, &QPushButton::clicked, [&] { answers.push_back(MsgBox("Sure?", vbYesNo + vbQuestion)); });
+        remove.show();
+        auto answer = [&](bool fresh) {   // a box opened by a repeat is answered No
+            QWidget* box = QApplication::activeModalWidget();
+            QWidget* to = box && box->focusWidget() ? box->focusWidget() : box;
+            for (int i = 0; to && i < 3; ++i)
+                key(to, QEvent::KeyPress, held, true);
+            EXPECT_TRUE(!fresh || QApplication::activeModalWidget() == box) << "a repeat answered";
+            if (to && QApplication::activeModalWidget() == box)
+                fresh ? key(to, QEvent::KeyPress, Qt::NoModifier, false) : static_cast<QDialog*>(box)->reject();
+        };
+        QTimer::singleShot(0, [&] { answer(true); });
+        key(&remove, QEvent::KeyPress, held, false);   // Ctrl+Return presses no plain button
+        if (answers.empty())
+            remove.click();
+        QTimer unasked;   // gone with this round when no box opened
+        QObject::connect(&unasked, &QTimer::timeout, [&] { answer(false); });
+        unasked.start(0);
+        key(&remove, QEvent::KeyPress, held, true);
+        key(&remove, QEvent::KeyRelease, Qt::NoModifier, false, 500);
+        key(&remove, QEvent::KeyPress, Qt::NoModifier, false, 500);
+        EXPECT_EQ(answers, std::vector<int32_t>{vbYes});
+    }
+    InstallScriptedMessages();
 }
 
 // A file reached through a link is asked about before it starts whenever it is a program by

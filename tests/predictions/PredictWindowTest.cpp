@@ -12,6 +12,7 @@
 #include "Teams.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -474,18 +475,25 @@ TEST_F(PredictionsTest, ExportToHtmlWritesVexalPicksExactlyAndOpensIt)
 }
 
 // Tab goes as one reads the two rows of commands: along the top, along the second, then into
-// the grid.
+// the grid, as the keys pressed give it on screen.
 TEST_F(PredictionsTest, TabRunsAlongEachRowOfCommandsLeftToRightThenIntoTheGrid)
 {
     ChooseWeek(5, 2024);
     PredictWindow& w = OpenPredictions();
     w.show();
     QCoreApplication::processEvents();
-    QWidget* first = Control<QComboBox>(&w, "cboLines");
-    std::vector<std::string> names{"cboLines"};
-    for (QWidget* n = first->nextInFocusChain(); n != first && names.size() < 100; n = n->nextInFocusChain())
-        if (w.isAncestorOf(n) && n->isVisibleTo(&w) && (n->focusPolicy() & Qt::TabFocus) && n->isEnabled())
-            names.push_back(n->objectName().toStdString());
+    Control<QComboBox>(&w, "cboLines")->setFocus();
+    std::vector<std::string> names;
+    for (QRect before; names.size() < 20 && (names.empty() || names.back() != "Grid");) {
+        QWidget* at = w.focusWidget()->parentWidget()->inherits("QComboBox") ? w.focusWidget()->parentWidget() : w.focusWidget();
+        const QRect now(at->mapTo(&w, QPoint()), at->size());
+        // To the right on its row, or on a row below.
+        EXPECT_TRUE(before.isNull() || now.center().y() > before.bottom() || now.left() >= before.right()) << at->objectName().toStdString();
+        names.push_back(at->objectName().toStdString());
+        before = now;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w.focusWidget(), &tab);
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"cboLines", "cmdConsensus", "CmdWeb", "cboTeaser", "cmdSmartPred",
                                                "chkPoolPicks", "chkOtherFac", "chkOu", "Grid"}));
 }

@@ -137,8 +137,8 @@ TEST_F(SingleGameTest, UnknownTeamAsksForBothTeams)
     EXPECT_TRUE(Control<QLabel>(&w, "lblHome")->text().isEmpty());
 }
 
-// The keypad's Enter presses the focused Predict as Space does; Escape during the prediction
-// leaves the window open, as the close box does.
+// The keypad's Enter presses the focused Predict as Space does; Escape, Exit, the close box and
+// an unload during the prediction leave the window open, and the prediction shows in it.
 TEST_F(SingleGameTest, EnterPredictsAndEscapeWaitsForThePrediction)
 {
     SingleGameWindow& w = Open();
@@ -149,12 +149,17 @@ TEST_F(SingleGameTest, EnterPredictsAndEscapeWaitsForThePrediction)
     w.TSPredict1().Weekly = [&, show = w.TSPredict1().Weekly](WeeklyTableArray& table) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&w, &escape);
-        shownDuringRun = w.isVisible();
+        Control<QPushButton>(&w, "Command3d2")->click();
+        w.close();
+        UnloadWindow("Singleg");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shownDuringRun = w.isVisible() && FindWindow("Singleg") == &w;
         show(table);
     };
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
     QApplication::sendEvent(Control<QPushButton>(&w, "Command3d1"), &enter);
     EXPECT_TRUE(shownDuringRun);
+    EXPECT_FALSE(Control<QLabel>(&w, "lblHome")->text().isEmpty());
 }
 
 TEST_F(SingleGameTest, ExitUnloadsTheWindow)

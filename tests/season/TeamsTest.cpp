@@ -190,13 +190,19 @@ TEST_F(Teams, EveryNameOfEverySeasonCodesBackToItsTeam)
                 continue;
             const std::string city = TeamName(code, year, NameStyleCity);
             const std::string nick = TeamName(code, year, NameStyleNickname);
-            // Before 1995 two teams played in Los Angeles; the Rams get the name.
+            // Before 1995 two teams played in Los Angeles; the Rams get the name, and a
+            // season's list takes it from neither.
+            const bool shared = city == "Los Angeles" && year <= 1994;
             if (!(code == 22 && year <= 1994)) {
                 EXPECT_EQ(TeamCode(city, year, 0), code) << city << " " << year;
             }
             EXPECT_EQ(TeamCode(nick, year, 0), code) << nick << " " << year;
+            if (TeamPlayed(code, year)) {
+                EXPECT_EQ(SeasonTeamCode(city, year), shared ? -1 : code) << city << " " << year;
+            }
         }
     }
+    EXPECT_EQ(SeasonTeamCode("Texans", 1990), -1);   // a club that did not play that season
 }
 
 TEST_F(Teams, LogoFollowsTheChosenSeasonAndSetsColours)

@@ -1,5 +1,6 @@
 // The grid driven as the views drive it: keyed columns, rows filled cell by cell, sorting,
 // colours, formats, editing requests and the background picture, all headless.
+#include "FittingFace.h"
 #include "Grid.h"
 #include "ReadableText.h"
 #include "Screen.h"
@@ -490,6 +491,23 @@ TEST_F(GridTest, WhatLiesBeyondTheCellsStaysTheGridsBackgroundOnADarkDesktop)
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(beside), light.color(QPalette::Base));
+}
+
+// A face too large is made as small as its room asks and no smaller: the largest step that
+// fits, the smallest size only when none above it does, the face itself when it fits.
+TEST(FittingFaceTest, TakesTheLargestSizeThatFits)
+{
+    QFont face;
+    face.setPointSizeF(9);
+    for (const auto& [limit, shown] : {std::pair{9.5, 9.0}, {8.6, 8.5}, {7.0, 7.0}, {6.8, 6.75}, {5.0, 6.75}}) {
+        int asked = 0;
+        const QFont fitted = FittingFace(face, 6.75, [&, limit = limit](const QFont& size) {
+            ++asked;
+            return size.pointSizeF() <= limit;
+        });
+        EXPECT_EQ(fitted.pointSizeF(), shown) << limit;
+        EXPECT_LE(asked, 4) << limit;
+    }
 }
 
 } // namespace
