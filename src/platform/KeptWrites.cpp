@@ -1,5 +1,7 @@
 #include "KeptWrites.h"
 
+#include "FileLock.h"
+
 #include "FileIo.h"
 #include "AtomicFileWrite.h"
 #include "MsgBox.h"
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 #include <system_error>
@@ -262,6 +265,13 @@ bool FinishChange(const KeptChangeRead& change)
     if (!TakeFile(change.first, now) || now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
         return true;
     for (const KeptPart& part : change.rest) {
+        // Looked at and finished under the file's lock, which every writer of it takes.
+        std::optional<FileWriteLock> lock;
+        try {
+            lock.emplace(part.file);
+        } catch (const FileLockHeldTooLong&) {
+            continue; // another instance is writing it: what it writes stands
+        }
         if (!TakeFile(part.file, now) || now != part.before)
             continue;
         std::string reason;
@@ -369,6 +379,14 @@ void PutBackUnfinishedWrites()
         KeptWrite write;
         if (!ReadKept(text, write))
             return true;
+        // Looked at and put back under the file's lock, which every writer of it takes: a
+        // running instance's write is never put over.
+        std::optional<FileWriteLock> lock;
+        try {
+            lock.emplace(write.target);
+        } catch (const FileLockHeldTooLong&) {
+            return false; // kept for the next start
+        }
         switch (Find(write)) {
         case Finding::Done: return true;
         case Finding::FolderAbsent: return false;
