@@ -1,11 +1,10 @@
 #include "FileChecks.h"
 
+#include "FileHooks.h"
 #include "MsgBox.h"
 #include "RecordFile.h"
 
 #include <cerrno>
-#include <limits>
-#include <map>
 #include <mutex>
 #include <set>
 #include <fcntl.h>
@@ -49,15 +48,7 @@ KindRow RowOf(FileKind kind)
 
 struct Shared {
     std::mutex lock;
-    std::set<std::string> faulted;  // files a ReadFault makes unreadable
-    struct FailingRead {
-        std::uintmax_t bytes = 0; // where the reads fail
-        int wholeReads = 0;       // opens whose reads go whole before they do
-        int opened = 0;           // opens to read since the fault was armed
-    };
-    std::map<std::string, FailingRead> failingReads; // files a ReadErrorFault breaks
     std::set<std::string> reported; // files whose problem was shown
-    std::multiset<std::string> undeletable; // files a RemoveFault keeps ("" for every file)
 };
 
 Shared& State()
@@ -67,24 +58,6 @@ Shared& State()
 }
 
 std::string Key(const std::filesystem::path& path) { return path.lexically_normal().string(); }
-
-bool Faulted(const std::filesystem::path& path)
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return !s.faulted.empty() && s.faulted.count(Key(path)) > 0;
-}
-
-// An open to read of a file a ReadErrorFault waits to break after its whole reads.
-void CountOpenToRead(const std::filesystem::path& path)
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    if (s.failingReads.empty())
-        return;
-    if (const auto found = s.failingReads.find(Key(path)); found != s.failingReads.end())
-        ++found->second.opened;
-}
 
 std::string NotPlain(const std::string& name, mode_t mode)
 {
@@ -113,8 +86,8 @@ int OpenFileToRead(const std::filesystem::path& path, FileKind kind, std::string
         problem = NotPlain(name, info.st_mode);
         return -1;
     }
-    if (Faulted(path)) {
-        problem = name + " could not be read: " + ReasonOfError(EACCES) + ".";
+    if (const int refused = ReadOpenRefusal(path)) {
+        problem = name + " could not be read: " + ReasonOfError(refused) + ".";
         return -1;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -137,7 +110,7 @@ int OpenFileToRead(const std::filesystem::path& path, FileKind kind, std::string
     }
     if (size)
         *size = bytes;
-    CountOpenToRead(path);
+    OpenedToRead(path);
     return fd;
 }
 
@@ -156,29 +129,11 @@ bool IsMissingFile(const std::filesystem::path& path)
     return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-ReadFault::ReadFault(std::filesystem::path file) : file_(Key(file))
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.faulted.insert(file_);
-}
-
-ReadFault::~ReadFault()
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.faulted.erase(file_);
-}
-
 bool RemoveFile(const std::filesystem::path& path, std::string& reason)
 {
-    {
-        Shared& s = State();
-        std::lock_guard<std::mutex> hold(s.lock);
-        if (s.undeletable.count(std::string()) > 0 || s.undeletable.count(Key(path)) > 0) {
-            reason = ReasonOfError(EACCES);
-            return false;
-        }
+    if (const int refused = RemoveRefusal(path)) {
+        reason = ReasonOfError(refused);
+        return false;
     }
     if (::unlink(path.c_str()) == 0)
         return true;
@@ -196,47 +151,6 @@ bool RemoveFile(const std::filesystem::path& path, std::string& reason)
 std::string RemoveFailure(const std::filesystem::path& path, const std::string& reason)
 {
     return path.string() + " could not be deleted: " + reason + ".";
-}
-
-RemoveFault::RemoveFault(std::filesystem::path file) : file_(file.empty() ? std::string() : Key(file))
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.undeletable.insert(file_);
-}
-
-RemoveFault::~RemoveFault()
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.undeletable.erase(s.undeletable.find(file_));
-}
-
-ReadErrorFault::ReadErrorFault(std::filesystem::path file, std::uintmax_t bytes, int wholeReads) : file_(Key(file))
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.failingReads[file_] = {bytes, wholeReads, 0};
-}
-
-ReadErrorFault::~ReadErrorFault()
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    s.failingReads.erase(file_);
-}
-
-std::uintmax_t BytesBeforeReadError(const std::filesystem::path& file)
-{
-    Shared& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    if (s.failingReads.empty())
-        return std::numeric_limits<std::uintmax_t>::max();
-    const auto found = s.failingReads.find(Key(file));
-    if (found == s.failingReads.end() ||
-        (found->second.wholeReads > 0 && found->second.opened <= found->second.wholeReads))
-        return std::numeric_limits<std::uintmax_t>::max();
-    return found->second.bytes;
 }
 
 std::string ReadFailure(const std::filesystem::path& path, int errorNumber)

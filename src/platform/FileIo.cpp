@@ -1,5 +1,6 @@
 #include "FileIo.h"
 
+#include "FileHooks.h"
 #include "WriteHooks.h"
 
 #include <algorithm>

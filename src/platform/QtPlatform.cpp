@@ -2,6 +2,7 @@
 #include "FileLock.h"
 
 #include "FileChecks.h"
+#include "FileHooks.h"
 #include "Host.h"
 #include "IniFile.h"
 #include "MsgBox.h"

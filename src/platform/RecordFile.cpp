@@ -4,6 +4,7 @@
 #include "FileLock.h"
 #include "FileIo.h"
 #include "VbError.h"
+#include "FileHooks.h"
 #include "WriteHooks.h"
 
 #include <algorithm>

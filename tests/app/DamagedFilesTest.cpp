@@ -13,6 +13,7 @@
 #include "DefaultFormula.h"
 #include "DownloadWindow.h"
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "LineFiles.h"
 #include "Main.h"
 #include "MsgBox.h"

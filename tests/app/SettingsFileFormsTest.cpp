@@ -9,6 +9,7 @@
 // it was, the program's end included; so does a file the save cannot write, while the run
 // goes on with the changed value.
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "MsgBox.h"
 #include "ProgramTestSupport.h"
 #include "Preferences.h"

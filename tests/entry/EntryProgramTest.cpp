@@ -3,6 +3,7 @@
 // file refuses a write, and how soon the other views see an edit.
 #include "AppState.h"
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "GameRecord.h"
 #include "Grid.h"
 #include "Host.h"

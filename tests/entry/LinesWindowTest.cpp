@@ -2,6 +2,7 @@
 #include "EntryTestSupport.h"
 
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "WaitFor.h"
 #include "WriteTestHooks.h"
 

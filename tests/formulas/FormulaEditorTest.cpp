@@ -3,6 +3,7 @@
 #include "FormulaEditorTestSupport.h"
 
 #include "CurrentFormula.h"
+#include "FileTestHooks.h"
 #include "IniFile.h"
 #include "RecordFile.h"
 #include "WaitFor.h"

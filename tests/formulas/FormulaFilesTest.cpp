@@ -6,6 +6,7 @@
 #include "CurrentFormula.h"
 #include "DefaultFormula.h"
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "PermissionOverride.h"
 #include "FormulaFolder.h"
 #include "RecordFile.h"

@@ -1,5 +1,6 @@
 // Record files, whole-file writes, Vexal.ini profile strings and Windows-1252 text.
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "IniFile.h"
 #include "KeptWrites.h"
 #include "MsgBox.h"

@@ -1,6 +1,7 @@
 // The consensus set kept through the Predictions window's file box, and the printed consensus
 // and range reports, on generated seasons. Printouts go to a PDF file and are read back as text.
 #include "ConsensusReports.h"
+#include "FileTestHooks.h"
 #include "FormulaFile.h"
 #include "PermissionOverride.h"
 #include "PopupMenu.h"

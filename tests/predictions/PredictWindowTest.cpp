@@ -1,6 +1,7 @@
 // The Predictions window driven as the user drives it: week predictions on unplayed and
 // played weeks, pool picks, teasers, the line-file list, closing, export, printing.
 #include "Clock.h"
+#include "FileTestHooks.h"
 #include "Golden.h"
 #include "PredictionsTestSupport.h"
 

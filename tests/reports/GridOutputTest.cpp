@@ -1,5 +1,6 @@
 // Grid printing and the grid's HTML page, driven through a real Grid: pages are read back
 // as text, printouts go to a PDF file that pdftotext reads back.
+#include "FileTestHooks.h"
 #include "PdfText.h"
 #include "GridReports.h"
 

@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "CommonDialog.h"
+#include "FileTestHooks.h"
 #include "Host.h"
 #include "MsgBox.h"
 #include "PrintDialog.h"

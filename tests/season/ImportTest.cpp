@@ -3,6 +3,7 @@
 #include "LoaderFixtures.h"
 
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "GameWrite.h"
 #include "GameInsertion.h"
 #include "KeptWrites.h"

@@ -3,6 +3,7 @@
 #include "LoaderFixtures.h"
 
 #include "FileChecks.h"
+#include "FileTestHooks.h"
 #include "SettingsStore.h"
 #include "Teams.h"
 #include "VbError.h"

@@ -1,4 +1,5 @@
 // View switching, the modal tools, the selectors, refresh, the toggles, busy runs and exit.
+#include "FileTestHooks.h"
 #include "ShellTestSupport.h"
 #include "Golden.h"
 
