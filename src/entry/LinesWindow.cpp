@@ -107,8 +107,12 @@ void LinesWindow::BuildControls()
     cboLines_->setObjectName("cboLines");
     cboLines_->setGeometry(Px(480), PxY(120), Px(1695), PxY(315));
     connect(cboLines_, &QComboBox::currentIndexChanged, this, [this] {
-        if (!refreshing_)
-            cboLines_Click();
+        if (refreshing_)
+            return;
+        // The user's own choice is the one a rebuilt list keeps: a delete answered No, a new
+        // file made or the window coming back leave the line file in use as it was.
+        rememberedName_ = cboLines_->currentText().toStdString();
+        cboLines_Click();
     });
 
     cmdAddNewLines_ = new QPushButton("New Line File", body_);

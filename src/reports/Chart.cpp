@@ -51,6 +51,9 @@ double Contrast(int32_t a, int32_t b)
 
 constexpr double VisibleContrast = 1.5;
 
+// A legend's text starts this far right of the plot, after its colour box.
+constexpr int LegendTextInset = 26;
+
 std::string PlotError(int number, const char* where)
 {
     return "Error " + std::to_string(number) + " plotting " + where + ": " + VbError::TextOf(number);
@@ -263,7 +266,15 @@ void Chart::Refresh()
 
 int Chart::LegendWidth() const
 {
-    return legend_ ? std::min(width() / 3, 220) : 0;
+    if (!legend_)
+        return 0;
+    // A third of the chart (220 at most), or as much as the widest legend needs beside its
+    // colour box in a larger face, up to half the chart so that the plot keeps its room.
+    const QFontMetrics metrics(font(), this);
+    int widest = 0;
+    for (int s = 0; s < Series(); ++s)
+        widest = std::max(widest, metrics.horizontalAdvance(SeriesLegend(s)));
+    return std::max(std::min(width() / 3, 220), std::min(width() / 2, widest + LegendTextInset + 4));
 }
 
 QRect Chart::PlotArea() const
@@ -383,7 +394,10 @@ void Chart::paintEvent(QPaintEvent*)
             p.drawRect(QRect(plot.right() + 10, y + 2, 12, line - 4));
             p.setBrush(Qt::NoBrush);
             p.setPen(caption);
-            p.drawText(QRect(plot.right() + 26, y, legendWidth - 30, line), Qt::AlignLeft, SeriesLegend(s));
+            // A legend that still does not fit ends in an ellipsis rather than a cut letter.
+            const int room = legendWidth - LegendTextInset - 4;
+            p.drawText(QRect(plot.right() + LegendTextInset, y, room, line), Qt::AlignLeft,
+                       p.fontMetrics().elidedText(SeriesLegend(s), Qt::ElideRight, room));
         }
     }
 }

@@ -96,6 +96,8 @@ public:
     // as wide as its text: every HorizontalTickFrequency-th column's, or, where those would
     // run into each other, every n-th such column's.
     std::vector<std::pair<int, QRectF>> LabelPlaces() const;
+    // The room the legend takes right of the plot (0 without one); its text has this less 30.
+    int LegendWidth() const;
 
 signals:
     // The surface's input, as the hosts of a chart expect it: key codes are the platform's
@@ -124,9 +126,8 @@ protected:
 
 private:
     void ComputeScale();
-    // The frame the series are drawn in, and the room the legend takes right of it.
+    // The frame the series are drawn in.
     QRect PlotArea() const;
-    int LegendWidth() const;
     template <class T>
     void Set(T& field, const T& value, const char* name)
     {

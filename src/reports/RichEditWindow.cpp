@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSizeGrip>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -223,7 +224,10 @@ RichEditWindow::RichEditWindow(QWidget* owner) : GuardedDialog(owner)
     picStatus_ = new QWidget(this);
     picStatus_->setObjectName("picStatus");
     auto* status = new QHBoxLayout(picStatus_);
-    status->setContentsMargins(4, 2, 4, 2);
+    // The window's size grip sits in the corner over the status line: the load count ends
+    // left of it.
+    const auto* grip = findChild<QSizeGrip*>();
+    status->setContentsMargins(4, 2, 4 + (grip ? grip->sizeHint().width() : 0), 2);
     lblStatus_ = new QLabel(picStatus_);
     lblStatus_->setObjectName("lblStatus");
     lblLoadStatus_ = new QLabel(picStatus_);

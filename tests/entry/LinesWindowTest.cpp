@@ -591,7 +591,9 @@ TEST_F(LinesWindowTest, DeletingReportsEachCase)
     del->click();
     EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
     EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
-    list->setCurrentIndex(1);
+    // Answered No: the file chosen after the window opened stays the one in use.
+    EXPECT_EQ(list->currentText().toStdString(), "Mine");
+    EXPECT_EQ(GetSetting("Preference", "LineFile", ""), "Mine");
     del->click();
     EXPECT_EQ(messages.shown.back().text, "Line File Deleted");
     EXPECT_EQ(messages.shown.back().title, "File deleted");

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -121,10 +122,13 @@ TEST(ChartTest, AnEmptyValueIsAGapNotAZero)
 }
 
 // Week labels never run into each other, at any size and face: every n-th is left standing.
+// The legend's text is whole beside a plot of a window's width, in a large face too.
 TEST(ChartTest, LabelsThatWouldOverlapAreSkipped)
 {
     Chart chart;
     chart.RegisterData({std::vector<QVariant>(18, QString("NYG")), std::vector<QVariant>(18, 1)});
+    chart.SetSeriesOptions(0, 0xFF, "Offensive Power (109.4)");
+    chart.SetDisplayLegend(true);
     const struct { int width, points, every; std::size_t all; } cases[] = {{1800, 8, 1, 18}, {1800, 8, 2, 9}, {720, 13, 1, 0}, {400, 20, 4, 0}};
     for (const auto& c : cases) {
         chart.resize(c.width, 400);
@@ -134,6 +138,9 @@ TEST(ChartTest, LabelsThatWouldOverlapAreSkipped)
         ASSERT_TRUE(!places.empty() && places[0].first == 0 && (c.all == 0 || places.size() == c.all)) << c.width;
         for (std::size_t i = 1; i < places.size(); ++i)
             EXPECT_TRUE(places[i].first % c.every == 0 && places[i - 1].second.right() < places[i].second.left()) << c.width;
+        if (c.width >= 720) {
+            EXPECT_GE(chart.LegendWidth() - 30, QFontMetrics(chart.font()).horizontalAdvance(chart.SeriesLegend(0))) << c.width;
+        }
     }
 }
 
