@@ -369,13 +369,12 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
     std::filesystem::create_directories(root / "future/2026.nfl");
     // What killed writes left goes at the start; a write that goes on (it holds its file) and
     // names no writer makes stay.
-    const char* leftovers[] = {"2023.nfl.AbCd12.tmp~", "~temp.Xy12ab.tmp", "2023.nfl.old.Q1w2e3.new"};
-    for (const char* name : leftovers)
-        root.Write(std::string("seasons/") + name, "left");
-    const char* kept[] = {"Vexal.ini.zz12ab.tmp~", "2023.nfl.tmp~", "notes.Xy12ab.txt", "2023.nfl.Q1w2e3.new"};
-    for (const char* name : kept)
+    const std::pair<const char*, bool> leftovers[] = {
+        {"2023.nfl.AbCd12.tmp~", false}, {"~temp.Xy12ab.tmp", false}, {"2023.nfl.old.Q1w2e3.new", false},
+        {"Vexal.ini.zz12ab.tmp~", true}, {"2023.nfl.tmp~", true}, {"notes.Xy12ab.txt", true}, {"2023.nfl.Q1w2e3.new", true}};
+    for (const auto& [name, kept] : leftovers)
         root.Write(std::string("seasons/") + name, "kept");
-    const int held = ::open((root / "seasons" / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open((root / "seasons/Vexal.ini.zz12ab.tmp~").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     struct Case {
         const char* folder;
@@ -425,10 +424,8 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
     EXPECT_FALSE(std::filesystem::exists(root / "missing"));
     EXPECT_EQ(root.Read("seasons/default.fla"), ReadFile(SourceFile("src/season/default.fla")));
     ::close(held);
-    for (const char* name : leftovers)
-        EXPECT_FALSE(std::filesystem::exists(root / "seasons" / name)) << name;
-    for (const char* name : kept)
-        EXPECT_EQ(root.Read(std::string("seasons/") + name), "kept");
+    for (const auto& [name, kept] : leftovers)
+        EXPECT_EQ(root.Read(std::string("seasons/") + name), kept ? "kept" : "") << name;
 
     // A formula of the user's is kept.
     root.Write("seasons/default.fla", "1,2,3\r\n");

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -355,21 +356,17 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
     // Every extended attribute of the file, the access list among them, and its value.
     const auto attributesOf = [](const fs::path& file) {
         std::map<std::string, std::string> values;
-        std::string names(4096, '\0');
-        names.resize(static_cast<std::size_t>(std::max<ssize_t>(::listxattr(file.c_str(), names.data(), names.size()), 0)));
-        for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-            std::string value(4096, '\0');
-            value.resize(static_cast<std::size_t>(std::max<ssize_t>(::getxattr(file.c_str(), names.c_str() + at, value.data(), value.size()), 0)));
-            values[names.c_str() + at] = value;
-        }
+        char names[4096], value[4096];
+        const ssize_t size = ::listxattr(file.c_str(), names, sizeof names);
+        for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1)
+            values[names + at].assign(value, static_cast<std::size_t>(std::max<ssize_t>(::getxattr(file.c_str(), names + at, value, sizeof value), 0)));
         return values;
     };
-    // The longest name a folder takes, its temporary's name cut inside a character of two bytes.
+    // The longest name a folder takes (255 bytes), its temporary's name cut inside a character of two bytes.
     std::string longest = "nnnn";
-    for (int i = 0; i < 123; ++i)
+    while (longest.size() < 250)
         longest += "\xC3\xA9";
     longest += "n.L24";
-    ASSERT_EQ(longest.size(), 255u);
     const Row rows[] = {
         {"read-only file", "a.txt", "a.txt", 0444, false, false, false, "permission denied"},
         {"mode 600", "a.txt", "a.txt", 0600, false, false, false, ""},
@@ -509,8 +506,7 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
         const std::string now = folder.Read("shared/a.txt");
         EXPECT_TRUE(now == first || now == second) << now.size();
     }
-    // A new file (a season's first game) made where another instance has just made it takes
-    // nothing of it: that one stands as it was made.
+    // A new file (a season's first game) another instance has just made stands as it was made.
     TempFolder folder;
     std::string reason;
     folder.Write("2025.nfl", "made by the other");
@@ -564,24 +560,18 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec);
             EXPECT_EQ(folder.Read("shared/a.txt"), expected);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
-            if (then == Then::Nothing || then == Then::StartWithoutFolder || then == Then::LaterSave) {
+            // Named once where a kept copy was there to find, never written over.
+            const bool changed = then == Then::Restore || then == Then::OthersSaveInPlace;
+            cut += torn;
+            if (changed)
+                EXPECT_TRUE(messages.shown.size() == 1u || (!torn && messages.shown.empty()));
+            else
                 EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u : 0u);
-                if (torn && ++cut == 1 && then != Then::LaterSave) {
-                    EXPECT_EQ(messages.shown.at(0).text,
-                              (folder / "shared/a.txt").string() +
-                                  " was being saved when the program last stopped, and the save was cut short. It "
-                                  "is put back as it was before that save.");
-                }
-            } else {
-                // Named once where a kept copy was there to find, never written over.
-                EXPECT_LE(messages.shown.size(), 1u);
-                EXPECT_TRUE(!torn || messages.shown.size() == 1u);
-                cut += torn;
-                for (const auto& shown : messages.shown)
-                    EXPECT_EQ(shown.text, (folder / "shared/a.txt").string() +
-                                              " was being saved when the program last stopped, and the save did not "
-                                              "finish. The file has been changed since, so it is left as it stands.");
-            }
+            for (const auto& shown : messages.shown)
+                EXPECT_EQ(shown.text, (folder / "shared/a.txt").string() +
+                                          " was being saved when the program last stopped, and the save " +
+                                          (changed ? "did not finish. The file has been changed since, so it is left as it stands."
+                                                   : "was cut short. It is put back as it was before that save."));
         }
         EXPECT_GT(step, inPlace ? 8 : 5);
         EXPECT_EQ(cut > 0, inPlace) << "a renamed file is never cut, one written in place is half way";

@@ -32,12 +32,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vexal;
@@ -392,20 +390,21 @@ TEST(QtSettings, AStoreThatReadLessThanTheFileHoldsIsToldFromOneThatReadItAll)
     }
 }
 
-// The start puts back, before it reads a file, one whose save in place was cut half way.
-TEST(QtMessages, TheStartPutsBackAFileWhoseSaveWasCutShort)
+// A box shows plain text with the buttons and icon asked; the first says that the start put
+// back, before it read a file, one whose save in place was cut half way.
+TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)
 {
     TempFolder folder;
     folder.Write("shared/a.txt", std::string(100, 'o'));
     ASSERT_EQ(::chmod((folder / "shared").c_str(), 0555), 0);
-    if (const pid_t child = ::fork(); child == 0) {
+    const pid_t child = ::fork();
+    if (child == 0) {
         vexal::test::PermissionOverrideDropped asAnyUser;
         WriteKill kill(3); // the old bytes kept, the first half of the new written
         (void)WriteFileAtomically(folder / "shared/a.txt", std::string(100, 'n'));
         ::_exit(0);
-    } else {
-        ::waitpid(child, nullptr, 0);
     }
+    ::waitpid(child, nullptr, 0);
     ASSERT_EQ(::chmod((folder / "shared").c_str(), 0755), 0);
     ASSERT_EQ(folder.Read("shared/a.txt"), std::string(50, 'n') + std::string(50, 'o'));
     BoxSeen seen;
@@ -415,15 +414,7 @@ TEST(QtMessages, TheStartPutsBackAFileWhoseSaveWasCutShort)
     EXPECT_EQ(seen.text.toStdString(), (folder / "shared/a.txt").string() +
                                            " was being saved when the program last stopped, and the save was cut "
                                            "short. It is put back as it was before that save.");
-    InstallScriptedMessages();
-    SetDoEventsHook({});
-}
 
-TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)
-{
-    TempFolder folder;
-    InstallQtPlatform(Q(folder.Path().string()));
-    BoxSeen seen;
     AnswerNextBox(QMessageBox::No, seen);
     const int32_t answer = MsgBox("File <2024> not found", vbYesNo + vbQuestion + vbDefaultButton2, "Import");
     EXPECT_EQ(answer, vbNo);

@@ -13,13 +13,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <thread>
-#include <csignal>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -220,8 +219,7 @@ TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHol
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
-        const int fd = open(Path().c_str(), O_RDONLY);
-        flock(fd, LOCK_EX);
+        flock(open(Path().c_str(), O_RDONLY), LOCK_EX);
         (void)!write(ready[1], "x", 1);
         pause();
         _exit(0);

@@ -855,15 +855,15 @@ TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
             folder.Write("2024.nfl", old.first);
             folder.Write("Mine.L24", old.second);
             const std::string stat = Stat("kill.24", row);
-            if (const pid_t child = ::fork(); child == 0) {
+            const pid_t child = ::fork();
+            if (child == 0) {
                 WriteKill kill(step);
                 Import(stat);
                 ::_exit(0);
-            } else {
-                int status = 0;
-                ::waitpid(child, &status, 0);
-                ended = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
             }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ended = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
             PutBackUnfinishedWrites();
             RemoveWriteLeftovers(folder.Path());
@@ -871,9 +871,8 @@ TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
             std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec) << step;
             for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-                EXPECT_TRUE(entry.path().extension() != ".tmp~" && entry.path().extension() != ".new" &&
-                            entry.path().filename().string().rfind("~temp.", 0) != 0)
-                    << entry.path() << " left after step " << step;
+                EXPECT_FALSE(entry.path().extension() == ".tmp~" || entry.path().extension() == ".new" ||
+                             entry.path().filename().string().starts_with("~temp.")) << entry.path() << " after step " << step;
         }
         ASSERT_NE(found.back(), old);
         for (std::size_t step = 0; step < found.size(); ++step)
