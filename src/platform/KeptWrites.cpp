@@ -79,8 +79,12 @@ bool ReadKept(const std::string& text, KeptWrite& kept)
         numbers >> kept.device >> kept.inode;
     const std::size_t name = end + 1;
     const std::size_t afterKept = kept.earlier ? 0 : afterLength;
-    if (!numbers || name + nameLength + 1 > text.size() || text[name + nameLength] != '\n' ||
-        text.size() - (name + nameLength + 1) != beforeLength + afterKept)
+    // Every length checked against what is left of the text, never summed first: a damaged
+    // copy's lengths may be as large as the numbers go.
+    if (!numbers || nameLength >= text.size() - name || text[name + nameLength] != '\n')
+        return false;
+    const std::size_t rest = text.size() - (name + nameLength + 1);
+    if (beforeLength > rest || afterKept != rest - beforeLength)
         return false;
     kept.afterLength = afterLength;
     kept.target = text.substr(name, nameLength);
@@ -230,7 +234,7 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
         numbers.str(text.substr(at, end - at));
         std::size_t length = 0;
         numbers >> length;
-        if (!numbers || end + 1 + length + 1 > text.size() || text[end + 1 + length] != '\n')
+        if (!numbers || length >= text.size() - (end + 1) || text[end + 1 + length] != '\n')
             return false;
         name = text.substr(end + 1, length);
         at = end + 1 + length + 1;
@@ -245,7 +249,8 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
     for (std::size_t i = 0; i < count; ++i) {
         std::istringstream numbers;
         std::size_t before = 0, after = 0;
-        if (!numbersAndName(numbers, name) || !(numbers >> before >> after) || text.size() - at < before + after)
+        if (!numbersAndName(numbers, name) || !(numbers >> before >> after) || before > text.size() - at ||
+            after > text.size() - at - before)
             return false;
         change.rest.push_back({name, text.substr(at, before), text.substr(at + before, after)});
         at += before + after;
