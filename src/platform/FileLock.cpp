@@ -70,16 +70,21 @@ std::string LockHolderOf(int descriptor)
         if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != st.st_ino ||
             major != ::major(st.st_dev) || minor != ::minor(st.st_dev))
             continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string state;
-        std::getline(stat, state);
-        const auto name = state.rfind(')');
-        const bool stopped = name != std::string::npos && state.size() > name + 2 && (state[name + 2] == 'T' || state[name + 2] == 't');
-        const bool ours = ProcessName(pid) == ProcessName(::getpid());
-        return std::string(ours ? "another instance of the program" : "another program") + " (process " +
-               std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
+        return HolderInWords(pid, ProcessName(pid) == ProcessName(::getpid()));
     }
     return "another program";
+}
+
+std::string HolderInWords(long pid, bool instance)
+{
+    // "<pid> (<name>) <state> ...": the state follows the name's last parenthesis.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string state;
+    std::getline(stat, state);
+    const auto name = state.rfind(')');
+    const bool stopped = name != std::string::npos && state.size() > name + 2 && (state[name + 2] == 'T' || state[name + 2] == 't');
+    return std::string(instance ? "another instance of the program" : "another program") + " (process " +
+           std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
 }
 
 FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)

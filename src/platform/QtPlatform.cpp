@@ -35,7 +35,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -289,14 +288,8 @@ private:
     {
         char text[24] = {};
         const long pid = ownFile_ && ::pread(fd_, text, sizeof text - 1, 0) > 0 ? std::atol(text) : 0;
-        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const auto name = line.rfind(')');
-            const bool stopped = name != std::string::npos && line.size() > name + 2 && (line[name + 2] == 'T' || line[name + 2] == 't');
-            return "another instance of the program (process " + std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
-        }
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            return HolderInWords(pid, true);
         return LockHolderOf(fd_);
     }
     void Close()
