@@ -387,7 +387,7 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
         }
         struct stat held {}, now {};
         if (tries == 10 || ::fstat(old_, &held) != 0 || ::stat(file_.c_str(), &now) != 0 ||
-            (held.st_dev == now.st_dev && held.st_ino == now.st_ino))
+            SameFile(held, now))
             break;
         const int next = ::open(file_.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (next < 0)

@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "FileIo.h"
 #include "WriteHooks.h"
 
 #include <cerrno>
@@ -98,8 +99,7 @@ FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)
             return;
         Take();
         struct stat now {};
-        if (!held_ || (::stat(path.c_str(), &now) == 0 && static_cast<std::uintmax_t>(now.st_dev) == device_ &&
-                       static_cast<std::uintmax_t>(now.st_ino) == inode_))
+        if (!held_ || (::stat(path.c_str(), &now) == 0 && fileio::SameFile(now, device_, inode_)))
             return;
         // Replaced while this waited: the file now at the path is the one to lock.
         Release();

@@ -139,9 +139,7 @@ Finding Find(const KeptWrite& write)
                                                                                        : Finding::Changed;
     if (now == write.after)
         return Finding::Done;
-    const bool same = static_cast<std::uintmax_t>(target.st_dev) == write.device &&
-                      static_cast<std::uintmax_t>(target.st_ino) == write.inode;
-    return same && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
+    return SameFile(target, write.device, write.inode) && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
 }
 
 // Each kept copy (of a file named `filename`, or every one) that no running write holds, read

@@ -3,6 +3,7 @@
 
 #include "FileChecks.h"
 #include "FileHooks.h"
+#include "FileIo.h"
 #include "Host.h"
 #include "IniFile.h"
 #include "MsgBox.h"
@@ -212,7 +213,7 @@ public:
             // next holder makes a new one.
             struct stat held{}, named{};
             if (!ownFile_ || (::fstat(fd_, &held) == 0 && ::stat(lockName_.c_str(), &named) == 0 &&
-                              held.st_dev == named.st_dev && held.st_ino == named.st_ino))
+                              fileio::SameFile(held, named)))
                 break;
             Close();
         }
