@@ -120,9 +120,10 @@ enum class Finding {
     Cut,          // the file is the one that was cut, holding what the cut left: put back
     Changed,      // the file was changed since (restored, replaced, saved by another): left
     FolderAbsent, // its folder is not there (a stick not plugged in): the copy waits
+    Unreadable,   // the file is there but cannot be read now: the copy waits, and it is named
 };
 
-Finding Find(const KeptWrite& write)
+Finding Find(const KeptWrite& write, int& cause)
 {
     struct stat folder {}, target {};
     if (::stat(write.target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
@@ -130,8 +131,13 @@ Finding Find(const KeptWrite& write)
     if (::stat(write.target.c_str(), &target) != 0)
         return errno == ENOENT ? Finding::Done : Finding::FolderAbsent;
     std::string now;
-    if (!S_ISREG(target.st_mode) || !TakeFile(write.target, now))
+    if (!S_ISREG(target.st_mode))
         return Finding::Changed;
+    errno = 0;
+    if (!TakeFile(write.target, now)) {
+        cause = errno ? errno : EIO;
+        return cause == ENOENT ? Finding::Done : Finding::Unreadable;
+    }
     if (now == write.before)
         return Finding::Done;
     if (write.earlier)
@@ -390,9 +396,16 @@ void PutBackUnfinishedWrites()
         } catch (const FileLockHeldTooLong&) {
             return false; // kept for the next start
         }
-        switch (Find(write)) {
+        int cause = 0;
+        switch (Find(write, cause)) {
         case Finding::Done: return true;
         case Finding::FolderAbsent: return false;
+        case Finding::Unreadable:
+            MsgBox(ReadFailure(write.target, cause) +
+                       " It was being saved when the program last stopped, and the save did not finish; the "
+                       "program looks at it again at its next start.",
+                   vbExclamation);
+            return false;
         case Finding::Changed:
             MsgBox(write.target.string() +
                        " was being saved when the program last stopped, and the save did not finish. The file has "
