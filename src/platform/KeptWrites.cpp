@@ -315,10 +315,19 @@ std::filesystem::path UnfinishedWritesFolder()
     return config / "Vexal" / "unfinished";
 }
 
-KeptCopy::~KeptCopy()
+KeptFile::~KeptFile()
 {
     if (descriptor_ >= 0)
         ::close(descriptor_);
+}
+
+void KeptFile::Drop()
+{
+    if (descriptor_ < 0)
+        return;
+    ::unlink(file_.c_str());
+    ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
@@ -333,21 +342,6 @@ int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, s
         text += after;
         return text;
     });
-}
-
-void KeptCopy::Drop()
-{
-    if (descriptor_ < 0)
-        return;
-    ::unlink(file_.c_str());
-    ::close(descriptor_);
-    descriptor_ = -1;
-}
-
-KeptChange::~KeptChange()
-{
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
 }
 
 int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
@@ -367,15 +361,6 @@ int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstA
         }
         return text;
     });
-}
-
-void KeptChange::Drop()
-{
-    if (descriptor_ < 0)
-        return;
-    ::unlink(file_.c_str());
-    ::close(descriptor_);
-    descriptor_ = -1;
 }
 
 void PutBackUnfinishedWrites()
