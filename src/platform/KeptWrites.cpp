@@ -264,14 +264,20 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
 
 // At the start: a change cut short after its first file took it is finished in each other file
 // that still holds its old bytes; one whose first file did not take it (or was changed since)
-// leaves the others as they are. False to keep it: the first file's folder is not there.
+// leaves the others as they are. False to keep it: the first file's folder is not there, or
+// the first file is there and cannot be read now.
 bool FinishChange(const KeptChangeRead& change)
 {
-    struct stat folder {};
+    struct stat folder {}, first {};
     if (::stat(change.first.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return false;
+    if (::stat(change.first.c_str(), &first) != 0 || !S_ISREG(first.st_mode))
+        return true;
     std::string now;
-    if (!TakeFile(change.first, now) || now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
+    errno = 0;
+    if (!TakeFile(change.first, now))
+        return errno == ENOENT;
+    if (now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
         return true;
     for (const KeptPart& part : change.rest) {
         // Looked at and finished under the file's lock, which every writer of it takes.
