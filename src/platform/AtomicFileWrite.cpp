@@ -326,11 +326,18 @@ bool AtomicFileWrite::Commit()
         return WriteInPlace(inPlaceBytes_);
     // Not while another instance writes the file in place or puts a record in it: its bytes
     // would go to a file no longer at the path (it looks again once it has the lock). A
-    // rewrite that read the file under its lock holds it already.
+    // rewrite that read the file under its lock holds it already. A file put at the path since
+    // this write began is the one such a writer writes: its lock is taken, as it stands then.
     std::optional<FileWriteLock> lock;
     try {
-        if (replacing_)
+        if (replacing_) {
             lock.emplace(old_);
+            struct stat held {}, now {};
+            if (::fstat(old_, &held) == 0 && ::stat(file_.c_str(), &now) == 0 && !SameFile(held, now)) {
+                lock.reset();
+                lock.emplace(file_);
+            }
+        }
     } catch (const FileLockHeldTooLong& held) {
         return Fail(Failure::Rename, 0, target_, held.Reason());
     }
@@ -387,7 +394,7 @@ bool AtomicFileWrite::WriteInPlace(std::string_view bytes)
         }
         struct stat held {}, now {};
         if (tries == 10 || ::fstat(old_, &held) != 0 || ::stat(file_.c_str(), &now) != 0 ||
-            (held.st_dev == now.st_dev && held.st_ino == now.st_ino))
+            SameFile(held, now))
             break;
         const int next = ::open(file_.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (next < 0)

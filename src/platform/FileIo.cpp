@@ -20,6 +20,13 @@ namespace vexal {
 
 namespace fileio {
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool SameFile(const struct stat& a, std::uintmax_t device, std::uintmax_t inode)
+{
+    return static_cast<std::uintmax_t>(a.st_dev) == device && static_cast<std::uintmax_t>(a.st_ino) == inode;
+}
+
 std::string NotAPlainFile(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -146,8 +153,7 @@ int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem:
         while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
         struct stat made {}, named {};
-        if (::fstat(fd, &made) == 0 && ::lstat(file.c_str(), &named) == 0 && made.st_dev == named.st_dev &&
-            made.st_ino == named.st_ino)
+        if (::fstat(fd, &made) == 0 && ::lstat(file.c_str(), &named) == 0 && SameFile(made, named))
             return fd;
         ::close(fd);
     }

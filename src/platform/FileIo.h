@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace vexal {
@@ -40,6 +41,11 @@ std::string ReasonOfError(int errorNumber);
 // The steps the writers of this layer share. Each answers 0, or the system's error.
 namespace fileio {
 
+// Whether two stats are of one file, by its device and inode: the same file under any name,
+// and never another put at its name since.
+bool SameFile(const struct stat& a, const struct stat& b);
+// Whether a stat is of the file of that device and inode.
+bool SameFile(const struct stat& a, std::uintmax_t device, std::uintmax_t inode);
 // What stands where a plain file should, in words a write's failure gives as its reason.
 std::string NotAPlainFile(mode_t mode);
 // Waits until what was written to the open file `target` is on the disk (a test's failing disk

@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "FileIo.h"
 #include "WriteHooks.h"
 
 #include <cerrno>
@@ -70,16 +71,21 @@ std::string LockHolderOf(int descriptor)
         if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3 || inode != st.st_ino ||
             major != ::major(st.st_dev) || minor != ::minor(st.st_dev))
             continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string state;
-        std::getline(stat, state);
-        const auto name = state.rfind(')');
-        const bool stopped = name != std::string::npos && state.size() > name + 2 && (state[name + 2] == 'T' || state[name + 2] == 't');
-        const bool ours = ProcessName(pid) == ProcessName(::getpid());
-        return std::string(ours ? "another instance of the program" : "another program") + " (process " +
-               std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
+        return HolderInWords(pid, ProcessName(pid) == ProcessName(::getpid()));
     }
     return "another program";
+}
+
+std::string HolderInWords(long pid, bool instance)
+{
+    // "<pid> (<name>) <state> ...": the state follows the name's last parenthesis.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string state;
+    std::getline(stat, state);
+    const auto name = state.rfind(')');
+    const bool stopped = name != std::string::npos && state.size() > name + 2 && (state[name + 2] == 'T' || state[name + 2] == 't');
+    return std::string(instance ? "another instance of the program" : "another program") + " (process " +
+           std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
 }
 
 FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)
@@ -93,8 +99,7 @@ FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)
             return;
         Take();
         struct stat now {};
-        if (!held_ || (::stat(path.c_str(), &now) == 0 && static_cast<std::uintmax_t>(now.st_dev) == device_ &&
-                       static_cast<std::uintmax_t>(now.st_ino) == inode_))
+        if (!held_ || (::stat(path.c_str(), &now) == 0 && fileio::SameFile(now, device_, inode_)))
             return;
         // Replaced while this waited: the file now at the path is the one to lock.
         Release();

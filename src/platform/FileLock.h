@@ -16,6 +16,9 @@ namespace vexal {
 // Who holds the lock of the open file `descriptor`, in words: "another instance of the program
 // (process 1234, which is stopped)", or "another program" where the system does not tell.
 std::string LockHolderOf(int descriptor);
+// The running process `pid` as a lock's holder, in the same words: an instance of the program
+// or another program, and whether it is stopped.
+std::string HolderInWords(long pid, bool instance);
 
 // A lock another held past the writers' patience: error 70, "<file> could not be written:
 // <reason>.", the reason naming the holder.

@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include "FileIo.h"
+
 #include "VbConvert.h"
 #include "Win1252.h"
 
@@ -45,8 +47,7 @@ std::filesystem::path WhereHeldFolderIs(int fd)
     std::error_code ec;
     const std::filesystem::path now = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
     struct stat there {};
-    if (ec || !now.is_absolute() || stat(now.c_str(), &there) != 0 || there.st_dev != held.st_dev ||
-        there.st_ino != held.st_ino)
+    if (ec || !now.is_absolute() || stat(now.c_str(), &there) != 0 || !fileio::SameFile(there, held))
         return {};
     return now;
 }

@@ -79,8 +79,12 @@ bool ReadKept(const std::string& text, KeptWrite& kept)
         numbers >> kept.device >> kept.inode;
     const std::size_t name = end + 1;
     const std::size_t afterKept = kept.earlier ? 0 : afterLength;
-    if (!numbers || name + nameLength + 1 > text.size() || text[name + nameLength] != '\n' ||
-        text.size() - (name + nameLength + 1) != beforeLength + afterKept)
+    // Every length checked against what is left of the text, never summed first: a damaged
+    // copy's lengths may be as large as the numbers go.
+    if (!numbers || nameLength >= text.size() - name || text[name + nameLength] != '\n')
+        return false;
+    const std::size_t rest = text.size() - (name + nameLength + 1);
+    if (beforeLength > rest || afterKept != rest - beforeLength)
         return false;
     kept.afterLength = afterLength;
     kept.target = text.substr(name, nameLength);
@@ -116,9 +120,10 @@ enum class Finding {
     Cut,          // the file is the one that was cut, holding what the cut left: put back
     Changed,      // the file was changed since (restored, replaced, saved by another): left
     FolderAbsent, // its folder is not there (a stick not plugged in): the copy waits
+    Unreadable,   // the file is there but cannot be read now: the copy waits, and it is named
 };
 
-Finding Find(const KeptWrite& write)
+Finding Find(const KeptWrite& write, int& cause)
 {
     struct stat folder {}, target {};
     if (::stat(write.target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
@@ -126,8 +131,13 @@ Finding Find(const KeptWrite& write)
     if (::stat(write.target.c_str(), &target) != 0)
         return errno == ENOENT ? Finding::Done : Finding::FolderAbsent;
     std::string now;
-    if (!S_ISREG(target.st_mode) || !TakeFile(write.target, now))
+    if (!S_ISREG(target.st_mode))
         return Finding::Changed;
+    errno = 0;
+    if (!TakeFile(write.target, now)) {
+        cause = errno ? errno : EIO;
+        return cause == ENOENT ? Finding::Done : Finding::Unreadable;
+    }
     if (now == write.before)
         return Finding::Done;
     if (write.earlier)
@@ -135,9 +145,7 @@ Finding Find(const KeptWrite& write)
                                                                                        : Finding::Changed;
     if (now == write.after)
         return Finding::Done;
-    const bool same = static_cast<std::uintmax_t>(target.st_dev) == write.device &&
-                      static_cast<std::uintmax_t>(target.st_ino) == write.inode;
-    return same && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
+    return SameFile(target, write.device, write.inode) && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
 }
 
 // Each kept copy (of a file named `filename`, or every one) that no running write holds, read
@@ -230,7 +238,7 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
         numbers.str(text.substr(at, end - at));
         std::size_t length = 0;
         numbers >> length;
-        if (!numbers || end + 1 + length + 1 > text.size() || text[end + 1 + length] != '\n')
+        if (!numbers || length >= text.size() - (end + 1) || text[end + 1 + length] != '\n')
             return false;
         name = text.substr(end + 1, length);
         at = end + 1 + length + 1;
@@ -245,7 +253,8 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
     for (std::size_t i = 0; i < count; ++i) {
         std::istringstream numbers;
         std::size_t before = 0, after = 0;
-        if (!numbersAndName(numbers, name) || !(numbers >> before >> after) || text.size() - at < before + after)
+        if (!numbersAndName(numbers, name) || !(numbers >> before >> after) || before > text.size() - at ||
+            after > text.size() - at - before)
             return false;
         change.rest.push_back({name, text.substr(at, before), text.substr(at + before, after)});
         at += before + after;
@@ -255,14 +264,20 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
 
 // At the start: a change cut short after its first file took it is finished in each other file
 // that still holds its old bytes; one whose first file did not take it (or was changed since)
-// leaves the others as they are. False to keep it: the first file's folder is not there.
+// leaves the others as they are. False to keep it: the first file's folder is not there, or
+// the first file is there and cannot be read now.
 bool FinishChange(const KeptChangeRead& change)
 {
-    struct stat folder {};
+    struct stat folder {}, first {};
     if (::stat(change.first.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return false;
+    if (::stat(change.first.c_str(), &first) != 0 || !S_ISREG(first.st_mode))
+        return true;
     std::string now;
-    if (!TakeFile(change.first, now) || now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
+    errno = 0;
+    if (!TakeFile(change.first, now))
+        return errno == ENOENT;
+    if (now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
         return true;
     for (const KeptPart& part : change.rest) {
         // Looked at and finished under the file's lock, which every writer of it takes.
@@ -306,10 +321,19 @@ std::filesystem::path UnfinishedWritesFolder()
     return config / "Vexal" / "unfinished";
 }
 
-KeptCopy::~KeptCopy()
+KeptFile::~KeptFile()
 {
     if (descriptor_ >= 0)
         ::close(descriptor_);
+}
+
+void KeptFile::Drop()
+{
+    if (descriptor_ < 0)
+        return;
+    ::unlink(file_.c_str());
+    ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
@@ -324,21 +348,6 @@ int KeptCopy::Keep(const std::filesystem::path& target, std::uintmax_t device, s
         text += after;
         return text;
     });
-}
-
-void KeptCopy::Drop()
-{
-    if (descriptor_ < 0)
-        return;
-    ::unlink(file_.c_str());
-    ::close(descriptor_);
-    descriptor_ = -1;
-}
-
-KeptChange::~KeptChange()
-{
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
 }
 
 int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
@@ -360,15 +369,6 @@ int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstA
     });
 }
 
-void KeptChange::Drop()
-{
-    if (descriptor_ < 0)
-        return;
-    ::unlink(file_.c_str());
-    ::close(descriptor_);
-    descriptor_ = -1;
-}
-
 void PutBackUnfinishedWrites()
 {
     EachKept({}, [](const std::string& text) {
@@ -387,9 +387,16 @@ void PutBackUnfinishedWrites()
         } catch (const FileLockHeldTooLong&) {
             return false; // kept for the next start
         }
-        switch (Find(write)) {
+        int cause = 0;
+        switch (Find(write, cause)) {
         case Finding::Done: return true;
         case Finding::FolderAbsent: return false;
+        case Finding::Unreadable:
+            MsgBox(ReadFailure(write.target, cause) +
+                       " It was being saved when the program last stopped, and the save did not finish; the "
+                       "program looks at it again at its next start.",
+                   vbExclamation);
+            return false;
         case Finding::Changed:
             MsgBox(write.target.string() +
                        " was being saved when the program last stopped, and the save did not finish. The file has "

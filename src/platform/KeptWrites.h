@@ -25,26 +25,30 @@ void PutBackUnfinishedWrites();
 // out of date, and go.
 void DropKeptWritesOf(const std::filesystem::path& target);
 
-// The kept copy of one write in place, locked while the write goes on (a start of another
-// instance leaves it to the write). A copy neither dropped nor kept on (the object goes with
-// the write unfinished) stays for the next start to put back.
-class KeptCopy {
+// A file kept in the user's folder while a write goes on, locked as long as it is open (a start
+// of another instance leaves it to the write). One neither dropped nor kept on (the object goes
+// with the write unfinished) stays for the next start.
+class KeptFile {
 public:
-    KeptCopy() = default;
-    ~KeptCopy();
-    KeptCopy(const KeptCopy&) = delete;
-    KeptCopy& operator=(const KeptCopy&) = delete;
+    KeptFile() = default;
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+    // The write is done (or its files were put back): the kept file goes.
+    void Drop();
 
+protected:
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+};
+
+// The kept copy of one write in place, put back by the next start where the write was cut.
+class KeptCopy : public KeptFile {
+public:
     // Keeps the old bytes of `target` (an absolute path, the file of that device and inode),
     // about to be written in place with `after`: 0, or the system's error with nothing made.
     int Keep(const std::filesystem::path& target, std::uintmax_t device, std::uintmax_t inode,
              std::string_view before, std::string_view after, bool durable);
-    // The write is done, or its file was put back: the copy goes.
-    void Drop();
-
-private:
-    std::filesystem::path file_;
-    int descriptor_ = -1;
 };
 
 // A change of several files that stand together (a season file and its line files), kept while
@@ -54,26 +58,17 @@ private:
 // that still holds its old bytes where the first file holds its new ones, and leaves the
 // other files as they are where it does not. A change neither dropped nor finished (the object
 // goes) is left for the next start.
-class KeptChange {
+class KeptChange : public KeptFile {
 public:
     struct Part {
         std::filesystem::path file; // absolute
         std::string_view before;
         std::string_view after;
     };
-    KeptChange() = default;
-    ~KeptChange();
-    KeptChange(const KeptChange&) = delete;
-    KeptChange& operator=(const KeptChange&) = delete;
 
     // 0, or the system's error with nothing kept. `first` is absolute.
     int Keep(const std::filesystem::path& first, std::string_view firstAfter, const std::vector<Part>& rest,
              bool durable);
-    void Drop();
-
-private:
-    std::filesystem::path file_;
-    int descriptor_ = -1;
 };
 
 } // namespace vexal

@@ -3,6 +3,7 @@
 
 #include "FileChecks.h"
 #include "FileHooks.h"
+#include "FileIo.h"
 #include "Host.h"
 #include "IniFile.h"
 #include "MsgBox.h"
@@ -35,7 +36,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -213,7 +213,7 @@ public:
             // next holder makes a new one.
             struct stat held{}, named{};
             if (!ownFile_ || (::fstat(fd_, &held) == 0 && ::stat(lockName_.c_str(), &named) == 0 &&
-                              held.st_dev == named.st_dev && held.st_ino == named.st_ino))
+                              fileio::SameFile(held, named)))
                 break;
             Close();
         }
@@ -289,14 +289,8 @@ private:
     {
         char text[24] = {};
         const long pid = ownFile_ && ::pread(fd_, text, sizeof text - 1, 0) > 0 ? std::atol(text) : 0;
-        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const auto name = line.rfind(')');
-            const bool stopped = name != std::string::npos && line.size() > name + 2 && (line[name + 2] == 'T' || line[name + 2] == 't');
-            return "another instance of the program (process " + std::to_string(pid) + (stopped ? ", which is stopped)" : ")");
-        }
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            return HolderInWords(pid, true);
         return LockHolderOf(fd_);
     }
     void Close()

@@ -69,8 +69,8 @@ RecordFile::~RecordFile()
 bool RecordFile::StillAtPath() const
 {
     struct stat now {};
-    return ::stat(path_.c_str(), &now) == 0 && static_cast<std::uintmax_t>(now.st_dev) == device_ &&
-           static_cast<std::uintmax_t>(now.st_ino) == inode_ && static_cast<std::uintmax_t>(now.st_size) == length_;
+    return ::stat(path_.c_str(), &now) == 0 && fileio::SameFile(now, device_, inode_) &&
+           static_cast<std::uintmax_t>(now.st_size) == length_;
 }
 
 int32_t RecordFile::CountRecords(std::uintmax_t length, std::size_t recordLength)

@@ -66,8 +66,7 @@ std::vector<RecordSyncBatch::Failure> RecordSyncBatch::Finish()
                 continue;
             done[j] = true;
             everyRecord += p.records;
-            if (there && p.device == static_cast<std::uintmax_t>(now.st_dev) &&
-                p.inode == static_cast<std::uintmax_t>(now.st_ino))
+            if (there && fileio::SameFile(now, p.device, p.inode))
                 current = &p;
         }
         // A file of the path that a rewrite replaced is not waited for: its records are in the

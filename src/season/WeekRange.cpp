@@ -338,10 +338,12 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
     } catch (const FileLockHeldTooLong&) {
         return true; // another instance holds it: paired at the next read
     }
+    // Looked at before anything is written: a file changed since leaves the kept copy of an
+    // earlier pairing as it is.
     RecordBytes still;
     const auto unchanged = [&] { return ReadRecordFile(lineFile, LineRecord::Size, still) && still.Bytes() == old; };
-    if (keep.Write(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())) && keep.Commit() &&
-        replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) && unchanged() &&
+    if (unchanged() && keep.Write(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())) &&
+        keep.Commit() && replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) &&
         replacement.Commit())
         text += ". The file as it was is kept as " + backup.filename().string() + ".";
     else if (keep.Failed() != AtomicFileWrite::Failure::None || replacement.Failed() != AtomicFileWrite::Failure::None)
