@@ -513,6 +513,26 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
     EXPECT_TRUE(WriteNewFile(folder / "2025.nfl", {}, reason) == NewFile::AlreadyThere && folder.Read("2025.nfl") == "made by the other");
 }
 
+// A damaged kept copy (a length as large as the numbers go, or past the copy's end) is dropped
+// at the start without a word, and the file it names stays as it is.
+TEST(WriteFileAtomically, ADamagedKeptCopyIsDroppedAtTheStart)
+{
+    TempFolder folder;
+    folder.Write("a.txt", "as it is");
+    const std::string target = (folder / "a.txt").string(), named = std::to_string(target.size());
+    std::filesystem::create_directories(UnfinishedWritesFolder());
+    int n = 0;
+    for (const std::string& lengths : {std::string("18446744073709551615 0 0 1 2"), named + " 18446744073709551615 2 1 2", named + " 5 1 1 2"})
+        std::ofstream(UnfinishedWritesFolder() / ("a.txt." + std::to_string(n++)))
+            << "Vexal unfinished write 2\n" << lengths << "\n" << target << "\nx";
+    ScriptedMessages& messages = InstallScriptedMessages();
+    PutBackUnfinishedWrites();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(folder.Read("a.txt"), "as it is");
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec));
+}
+
 // A write killed at any of its steps leaves the old file or the new one; a write in place
 // killed half way leaves one the next start names once and puts back as it was. What the user
 // does before that start counts: a file changed since (a backup restored, another program's
