@@ -311,11 +311,7 @@ void RichEditWindow::BuildMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* fo
         } else if (n == "mnuFile_3") {
             SaveDocumentAs("");
         } else if (n == "mnuFile_5") {
-            lblLoadStatus_->setText("Print: 0");
-            QPrinter& printer = CurrentPrinter();
-            printer.setDocName(PrintJob);
-            edtMain_->document()->print(&printer);
-            lblLoadStatus_->setText(QString("Print: %1").arg(edtMain_->document()->pageCount()));
+            PrintDocument();
         } else if (n == "mnuFile_7") {
             close();
         }
@@ -767,6 +763,20 @@ void RichEditWindow::FormatMenuOpening()
 {
     const QTextList* list = edtMain_->textCursor().currentList();
     mnuFormat_[1]->setChecked(list != nullptr);
+}
+
+void RichEditWindow::PrintDocument()
+{
+    // The current printer keeps the file the last printout went to when there is no printer:
+    // the dialog lets the user choose the printer or name the file, and asks before writing
+    // over one.
+    if (!clsPrintDialog().ShowPrinter())
+        return;
+    lblLoadStatus_->setText("Print: 0");
+    QPrinter& printer = CurrentPrinter();
+    printer.setDocName(PrintJob);
+    edtMain_->document()->print(&printer);
+    lblLoadStatus_->setText(QString("Print: %1").arg(edtMain_->document()->pageCount()));
 }
 
 void RichEditWindow::FontDialog()

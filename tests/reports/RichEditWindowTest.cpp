@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -697,22 +698,33 @@ TEST_F(ViewerTest, FontProtectAndBulletsFormatTheSelection)
     EXPECT_TRUE(Action(w.get(), "mnuFormat_1")->isChecked());
 }
 
-TEST_F(ViewerTest, PrintWritesTheDocumentAsJobTest)
+// Printed through the print dialog, which names the file: never over the last printout's file
+// unasked. A cancel prints nothing.
+TEST_F(ViewerTest, PrintGoesThroughThePrintDialogAsJobTest)
 {
     SetDefaultPrintFile(folder / "Printout.pdf");
     ResetCurrentPrinter();
-    if (!PrintsToFile())
-        GTEST_SKIP() << "a real printer is installed";
     folder.Write("a.txt", "printed text");
     auto w = Open((folder / "a.txt").string());
-    Action(w.get(), "mnuFile_5")->trigger();
+    for (const bool confirms : {false, true}) {
+        int dialogs = 0;
+        InstallPrintDialogRunner([&](QPrinter& printer, int&, int&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString((folder / "chosen.pdf").string()));
+            return ++dialogs, confirms;
+        });
+        Action(w.get(), "mnuFile_5")->trigger();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(std::filesystem::exists(folder / "chosen.pdf"), confirms);
+    }
     EXPECT_EQ(CurrentPrinter().docName(), "Test");
-    EXPECT_EQ(folder.Read("Printout.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(folder.Read("chosen.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Printout.pdf"));
     EXPECT_EQ(w->findChild<QLabel*>("lblLoadStatus")->text(), "Print: 1");
+    InstallPrintDialogRunner({});
     ResetCurrentPrinter();
     SetDefaultPrintFile({});
 }
-
 
 TEST_F(ViewerTest, RegisteredAsTheProgramsDocumentViewer)
 {
