@@ -66,9 +66,6 @@ constexpr const char* LossTitle = "Save";
 constexpr const char* LossQuestion = "Save it anyway?";
 constexpr const char* DroppedStart = "This document had ";
 constexpr const char* DroppedEnd = " that were not kept when it was opened: the saved file will not have them.";
-constexpr const char* DroppedTables = "tables";
-constexpr const char* DroppedAlignment = "centred or aligned paragraphs";
-constexpr const char* DroppedIndents = "indents";
 constexpr const char* UnencodableOne = "1 character cannot be saved in a text file and would be written as \"?\".";
 constexpr const char* UnencodableMany = " characters cannot be saved in a text file and would be written as \"?\".";
 // Character property that marks protected text in the editor.
@@ -459,13 +456,7 @@ bool RichEditWindow::MaySaveWithLosses(int32_t type)
 {
     std::string text;
     if (dropped_.Any()) {
-        std::vector<std::string> kinds;
-        if (dropped_.tables)
-            kinds.push_back(DroppedTables);
-        if (dropped_.alignment)
-            kinds.push_back(DroppedAlignment);
-        if (dropped_.indents)
-            kinds.push_back(DroppedIndents);
+        const std::vector<std::string> kinds = dropped_.Names();
         std::string list = kinds.front();
         for (std::size_t i = 1; i < kinds.size(); ++i)
             list += (i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
