@@ -64,8 +64,9 @@ constexpr const char* PrintJob = "Test";
 // What a save would lose, asked before it is written.
 constexpr const char* LossTitle = "Save";
 constexpr const char* LossQuestion = "Save it anyway?";
-constexpr const char* DroppedStart = "This document had ";
-constexpr const char* DroppedEnd = " that were not kept when it was opened: the saved file will not have them.";
+constexpr const char* DroppedStart =
+    "The saved file will not have these parts of the document, which were not kept when it was opened:";
+constexpr const char* DroppedItem = "\r\n- ";
 constexpr const char* UnencodableOne = "1 character cannot be saved in a text file and would be written as \"?\".";
 constexpr const char* UnencodableMany = " characters cannot be saved in a text file and would be written as \"?\".";
 // Character property that marks protected text in the editor.
@@ -456,11 +457,11 @@ bool RichEditWindow::MaySaveWithLosses(int32_t type)
 {
     std::string text;
     if (dropped_.Any()) {
-        const std::vector<std::string> kinds = dropped_.Names();
-        std::string list = kinds.front();
-        for (std::size_t i = 1; i < kinds.size(); ++i)
-            list += (i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
-        text = DroppedStart + list + DroppedEnd + "\r\n";
+        // One kind a line: a document made elsewhere may have lost many.
+        text = DroppedStart;
+        for (const std::string& kind : dropped_.Names())
+            text += DroppedItem + kind;
+        text += "\r\n";
     }
     if (type == TypeText) {
         const std::size_t lost = win1252::UnencodableCount(S(edtMain_->toPlainText()));

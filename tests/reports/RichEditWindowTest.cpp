@@ -288,8 +288,8 @@ TEST_F(ViewerTest, ASaveThatLosesPartOfTheDocumentAsksFirst)
              {"doc.txt", "\xEF\xBB\xBF\xC5\x81\xC3\xB3" "d\xC5\xBA \xE5\x8C\x97\xE4\xBA\xAC",
               "4 characters cannot be saved in a text file and would be written as \"?\"."},
              {"doc.rtf", "{\\rtf1{\\header x}\\trowd\\cellx9 a\\cell\\row\\pard\\qc b\\par\\pard\\li9 c{\\*\\footnote d}\\par}",
-              "This document had tables, centred or aligned paragraphs, indents, page headers or footers and footnotes "
-              "that were not kept when it was opened: the saved file will not have them."}}) {
+              "The saved file will not have these parts of the document, which were not kept when it was opened:\r\n"
+              "- tables\r\n- centred or aligned paragraphs\r\n- indents\r\n- page headers or footers\r\n- footnotes"}}) {
         folder.Write(name, bytes);
         auto w = Open((folder / name).string());
         messages.shown.clear();
