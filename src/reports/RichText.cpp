@@ -34,6 +34,7 @@ std::vector<std::string> Dropped::Names() const
         "superscript or subscript text", "character effects such as small capitals or double underlines",
         "hidden text", "tracked changes", "document properties such as a title or author", "other formatting",
     };
+    static_assert(std::size(Names) == static_cast<std::size_t>(Lost::Other) + 1);
     std::vector<std::string> names;
     for (unsigned kind = 0; kind < std::size(Names); ++kind)
         if (Has(static_cast<Lost>(kind)))
@@ -484,9 +485,10 @@ private:
                 st.fontNumber = static_cast<int>(param);
                 fontName_.clear();
             } else {
-                const auto it = fonts_.find(static_cast<int>(param));
-                if (it != fonts_.end())
-                    f.font = it->second, st.fontSet = true;
+                if (const auto it = fonts_.find(static_cast<int>(param)); it != fonts_.end()) {
+                    f.font = it->second;
+                    st.fontSet = true;
+                }
             }
         } else if (w == "fs") {
             if (hasParam && param > 0 && param < 3200)
@@ -592,28 +594,25 @@ private:
             st.skip = true;
             st.numbering = w == "pn" && shown;
             st.info = w == "info";
-            // The document's properties are the info destination's parts.
-            const bool properties = d->second == Lost::Properties && stack_.size() >= 2 && stack_[stack_.size() - 2].info;
-            if (d->second && (properties || (shown && d->second != Lost::Properties)))
+            // The document's properties are the parts of its info destination, which is skipped.
+            const bool inInfo = stack_.size() >= 2 && stack_[stack_.size() - 2].info;
+            if (d->second && (d->second == Lost::Properties ? inInfo : shown))
                 doc_.dropped.Add(*d->second);
             return;
         }
-        if (st.skip && !st.numbering)
+        if ((st.skip && !st.numbering) || st.dest == State::FontTable || st.dest == State::ColorTable)
             return;
-        std::optional<Lost> lost = Lost::Other;
-        long unless = AnyValue;
+        WordRule rule{Lost::Other};
         if (const auto r = WordRules().find(w); r != WordRules().end())
-            lost = r->second.lost, unless = r->second.unless;
+            rule = r->second;
         else if (w.starts_with("brdr") || w.starts_with("pgbrdr"))
-            lost = Lost::Borders;
+            rule.lost = Lost::Borders;
         else if (w.starts_with("tr") || w.starts_with("cl") || w.starts_with("tbl"))
-            lost = Lost::Tables; // a table row's and cell's properties
-        else if (st.dest == State::FontTable || st.dest == State::ColorTable)
-            lost.reset();
-        if (st.numbering && lost != Lost::Lists)
+            rule.lost = Lost::Tables; // a table row's and cell's properties
+        if (st.numbering && rule.lost != Lost::Lists)
             return;
-        if (lost && (!hasParam || unless == AnyValue || param != unless))
-            doc_.dropped.Add(*lost);
+        if (rule.lost && (!hasParam || rule.unless == AnyValue || param != rule.unless))
+            doc_.dropped.Add(*rule.lost);
     }
 
     // The end of a table row: its last cell's tab goes, and what follows is a paragraph of its own.
