@@ -481,6 +481,7 @@ TEST(QtMessages, AHeldKeyAnswersNoQuestion)
         {Qt::Key_Return, Qt::ControlModifier, false, Qt::Key_Return}, // presses no plain button
         {Qt::Key_Escape, Qt::NoModifier, false, Qt::Key_Return},     // would answer No
     };
+    quint64 now = 1000; // the window system's clock, going on from row to row
     for (const Row& row : rows) {
         QPushButton remove("Delete");
         std::vector<int32_t> answers;
@@ -494,7 +495,6 @@ TEST(QtMessages, AHeldKeyAnswersNoQuestion)
             quint64 at;
         };
         std::vector<Step> script;
-        quint64 now = 1000;
         // Held: its press, repeats marked or not, a click on Delete midway when asked, its release.
         auto hold = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, bool click) {
             script.push_back({QEvent::KeyPress, key, modifiers, false, now += 300});
