@@ -1,11 +1,14 @@
 #include "ButtonKeys.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDialog>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace vexal {
@@ -22,20 +25,18 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && OpensAWindow(*widget))
-                held_ += down_;
+                ++windowsShown_;
             return false;
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat()) {
-                down_.remove(key->key());
-                released_.insert(key->key(), key->timestamp());
-            }
+            if (!key->isAutoRepeat())
+                keys_[key->key()].releasedAt = key->timestamp();
             return false;
         }
         case QEvent::ShortcutOverride: {
             // Taken here, so that no shortcut acts on it, and then dropped as a key press.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (Repeats(*key) && held_.contains(key->key())) {
+            if (Repeats(*key) && Drops(watched, *key)) {
                 key->accept();
                 return true;
             }
@@ -47,41 +48,73 @@ protected:
     }
 
 private:
+    struct KeyState {
+        quint64 releasedAt = 0; // the window system's moment of the key's last release
+        int pressedUnder = -1;  // the windows shown when it last went down; -1 never seen down
+    };
+
     // A window of its own, a view in the main window's area or a message box; a tooltip is none.
     static bool OpensAWindow(const QWidget& widget)
     {
         return (widget.isWindow() && widget.windowType() != Qt::ToolTip) || widget.windowType() == Qt::SubWindow;
     }
 
+    static bool PressesButtons(int key)
+    {
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+
+    // Where a held key's repeats are typing: a box the user writes text into.
+    static bool TakesText(const QObject* watched)
+    {
+        if (const auto* line = qobject_cast<const QLineEdit*>(watched))
+            return !line->isReadOnly();
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(watched))
+            return !spin->isReadOnly();
+        if (const auto* text = qobject_cast<const QTextEdit*>(watched))
+            return !text->isReadOnly();
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(watched))
+            return !plain->isReadOnly();
+        if (const auto* combo = qobject_cast<const QComboBox*>(watched))
+            return combo->isEditable();
+        return false;
+    }
+
     // The window system's repeat of a held key: one marked so, or a press that comes at the very
-    // moment of its key's release (a busy system may not pair the two in time to mark them).
+    // moment of its key's release. A busy X server sends part of a held key's repeats as a
+    // release and a press of one timestamp that Qt does not pair in time to mark; a key let go
+    // and pressed again, however fast, has two moments.
     bool Repeats(const QKeyEvent& key) const
     {
         if (key.isAutoRepeat())
             return true;
-        const auto released = released_.constFind(key.key());
-        return released != released_.constEnd() && key.timestamp() != 0 && *released == key.timestamp();
+        const auto state = keys_.constFind(key.key());
+        return state != keys_.constEnd() && key.timestamp() != 0 && state->releasedAt == key.timestamp();
+    }
+
+    // Whether a repeat does nothing where it arrives. A window that showed since the key went
+    // down takes none of it. A key that presses buttons presses once: an unmarked release of its
+    // repeat presses a button that was down (Qt presses on Space's release), and the repeat
+    // after it must not put a button, a box or a question's answer down again.
+    bool Drops(const QObject* watched, const QKeyEvent& key) const
+    {
+        const auto state = keys_.constFind(key.key());
+        if (state != keys_.constEnd() && state->pressedUnder >= 0 && state->pressedUnder != windowsShown_)
+            return true;
+        return PressesButtons(key.key()) && !TakesText(watched);
     }
 
     bool KeyPress(QObject* watched, const QKeyEvent& key)
     {
         const bool repeat = Repeats(key);
-        if (!repeat) {
-            held_.remove(key.key());
-            down_.insert(key.key());
-        } else if (held_.contains(key.key())) {
-            // Held down as a window or a question showed: it answers nothing there, and does
-            // nothing, until it is let go and pressed again.
+        KeyState& state = keys_[key.key()];
+        // Pressed, or held down before the program saw it go down: held from here.
+        if (!repeat || state.pressedUnder < 0)
+            state.pressedUnder = windowsShown_;
+        if (repeat && Drops(watched, key))
             return true;
-        } else {
-            down_.insert(key.key());
-        }
-        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        if (repeat || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter))
             return false;
-        // Held down, Return presses once: its repeats press no button, the dialog's default
-        // button included, whatever the modifiers.
-        if (repeat && (qobject_cast<QAbstractButton*>(watched) || qobject_cast<QDialog*>(watched)))
-            return true;
         if (key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
@@ -96,9 +129,8 @@ private:
         return true;
     }
 
-    QSet<int> down_;                    // keys pressed and not let go
-    QSet<int> held_;                    // keys that were down when a window showed
-    QHash<int, quint64> released_;      // the moment each key was last let go
+    QHash<int, KeyState> keys_;
+    int windowsShown_ = 0;
 };
 
 } // namespace

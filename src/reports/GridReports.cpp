@@ -486,7 +486,9 @@ void PrintGrid(const Grid& grid, const std::string& title, const std::string& fo
         if (!titleFont)
             titleFont = &ownTitleFont;
 
-        if (showDialog) {
+        // A printout begins with the dialog, even where the caller thought one was open: the
+        // current printer may still name the file the last printout went to.
+        if (showDialog || job.state == JobState::Idle) {
             // A new printout: one left open by an earlier caller is ended first.
             if (job.state != JobState::Idle)
                 EndJob();

@@ -40,8 +40,8 @@ bool PrintHtmlFile(const std::filesystem::path& page);
 // Prints the grid's shown columns as a ruled table on the current printer, with title
 // lines above it and footer lines at the foot of every page (lines separated by CR LF).
 // titleFont nullptr: the grid font's name at the default size. showDialog: the print
-// dialog comes first; a cancel prints nothing, also for the further grids of the same
-// printout. endDocument False keeps the document open for the next grid. scale 0: the
+// dialog comes first, as it does for a grid that begins a printout whatever showDialog
+// says; a cancel prints nothing, also for the further grids of the same printout. endDocument False keeps the document open for the next grid. scale 0: the
 // grid's share of the screen width, written back; at most 0.99. fontSize below 1: the
 // grid font's size. An error shows its description and ends the print job.
 void PrintGrid(const Grid& grid, const std::string& title, const std::string& footer, QFont* titleFont,

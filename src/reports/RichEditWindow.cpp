@@ -64,11 +64,9 @@ constexpr const char* PrintJob = "Test";
 // What a save would lose, asked before it is written.
 constexpr const char* LossTitle = "Save";
 constexpr const char* LossQuestion = "Save it anyway?";
-constexpr const char* DroppedStart = "This document had ";
-constexpr const char* DroppedEnd = " that were not kept when it was opened: the saved file will not have them.";
-constexpr const char* DroppedTables = "tables";
-constexpr const char* DroppedAlignment = "centred or aligned paragraphs";
-constexpr const char* DroppedIndents = "indents";
+constexpr const char* DroppedStart =
+    "The saved file will not have these parts of the document, which were not kept when it was opened:";
+constexpr const char* DroppedItem = "\r\n- ";
 constexpr const char* UnencodableOne = "1 character cannot be saved in a text file and would be written as \"?\".";
 constexpr const char* UnencodableMany = " characters cannot be saved in a text file and would be written as \"?\".";
 // Character property that marks protected text in the editor.
@@ -311,11 +309,7 @@ void RichEditWindow::BuildMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* fo
         } else if (n == "mnuFile_3") {
             SaveDocumentAs("");
         } else if (n == "mnuFile_5") {
-            lblLoadStatus_->setText("Print: 0");
-            QPrinter& printer = CurrentPrinter();
-            printer.setDocName(PrintJob);
-            edtMain_->document()->print(&printer);
-            lblLoadStatus_->setText(QString("Print: %1").arg(edtMain_->document()->pageCount()));
+            PrintDocument();
         } else if (n == "mnuFile_7") {
             close();
         }
@@ -463,17 +457,11 @@ bool RichEditWindow::MaySaveWithLosses(int32_t type)
 {
     std::string text;
     if (dropped_.Any()) {
-        std::vector<std::string> kinds;
-        if (dropped_.tables)
-            kinds.push_back(DroppedTables);
-        if (dropped_.alignment)
-            kinds.push_back(DroppedAlignment);
-        if (dropped_.indents)
-            kinds.push_back(DroppedIndents);
-        std::string list = kinds.front();
-        for (std::size_t i = 1; i < kinds.size(); ++i)
-            list += (i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
-        text = DroppedStart + list + DroppedEnd + "\r\n";
+        // One kind a line: a document made elsewhere may have lost many.
+        text = DroppedStart;
+        for (const std::string& kind : dropped_.Names())
+            text += DroppedItem + kind;
+        text += "\r\n";
     }
     if (type == TypeText) {
         const std::size_t lost = win1252::UnencodableCount(S(edtMain_->toPlainText()));
@@ -767,6 +755,20 @@ void RichEditWindow::FormatMenuOpening()
 {
     const QTextList* list = edtMain_->textCursor().currentList();
     mnuFormat_[1]->setChecked(list != nullptr);
+}
+
+void RichEditWindow::PrintDocument()
+{
+    // The current printer keeps the file the last printout went to when there is no printer:
+    // the dialog lets the user choose the printer or name the file, and asks before writing
+    // over one.
+    if (!clsPrintDialog().ShowPrinter())
+        return;
+    lblLoadStatus_->setText("Print: 0");
+    QPrinter& printer = CurrentPrinter();
+    printer.setDocName(PrintJob);
+    edtMain_->document()->print(&printer);
+    lblLoadStatus_->setText(QString("Print: %1").arg(edtMain_->document()->pageCount()));
 }
 
 void RichEditWindow::FontDialog()

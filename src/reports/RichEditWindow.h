@@ -78,6 +78,8 @@ private:
     // Marks the web addresses in the text as links, as the editor detects them on its own.
     void DetectLinks();
     void FontDialog();
+    // File, Print: through the print dialog, as every printout; a cancel prints nothing.
+    void PrintDocument();
     void ToggleBullets();
     void ToggleProtect();
     bool ConfirmProtectedEdit();

@@ -3,8 +3,12 @@
 #include "Win1252.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 namespace vexal::richtext {
 
@@ -18,6 +22,24 @@ std::string Document::PlainText() const
             text += r.text;
     }
     return text;
+}
+
+std::vector<std::string> Dropped::Names() const
+{
+    static const char* const Names[] = {
+        "tables", "centred or aligned paragraphs", "indents", "line or paragraph spacing", "tab stops",
+        "borders or shading", "numbered or bulleted lists", "named styles", "page headers or footers",
+        "footnotes", "comments", "pictures", "drawings or embedded objects", "fields such as page numbers or dates",
+        "bookmarks", "page layout settings", "page or section breaks",
+        "superscript or subscript text", "character effects such as small capitals or double underlines",
+        "hidden text", "tracked changes", "document properties such as a title or author", "other formatting",
+    };
+    static_assert(std::size(Names) == static_cast<std::size_t>(Lost::Other) + 1);
+    std::vector<std::string> names;
+    for (unsigned kind = 0; kind < std::size(Names); ++kind)
+        if (Has(static_cast<Lost>(kind)))
+            names.emplace_back(Names[kind]);
+    return names;
 }
 
 bool IsRichText(std::string_view header)
@@ -52,11 +74,145 @@ void AppendCodePoint(std::string& out, uint32_t cp)
 // The reader keeps one state per open group, as RTF scopes formatting to groups.
 struct State {
     Run format;
+    bool fontSet = false;  // the text's font was named (\f, \plain), not the reader's own
     bool skip = false;     // inside a destination whose text is not shown
-    enum Dest { Text, FontTable, ColorTable, FieldInst, FieldResult } dest = Text;
+    bool starred = false;  // an optional destination (\*) whose name is still to come
+    bool numbering = false; // a paragraph's numbering (\pn), read for what it loses
+    bool info = false;     // the document's properties
+    enum Dest { Text, FontTable, ColorTable, FieldInst, FieldResult, ListText } dest = Text;
     int unicodeSkip = 1;
     int fontNumber = -1;   // font being declared in the font table
 };
+
+// The control words the reader does not act on: what a save loses where one stands in the
+// document (outside a skipped destination), or nothing (no kind) where the document shows
+// nothing of it or the model keeps it as well as it can. A word with a value counts unless
+// the value is `unless`, the one that changes nothing.
+constexpr long AnyValue = LONG_MIN;
+struct WordRule {
+    std::optional<Lost> lost;
+    long unless = AnyValue;
+};
+
+const std::unordered_map<std::string_view, WordRule>& WordRules()
+{
+    static const auto rules = [] {
+        std::unordered_map<std::string_view, WordRule> r;
+        auto add = [&r](std::optional<Lost> lost, long unless, std::initializer_list<std::string_view> words) {
+            for (std::string_view w : words)
+                r[w] = {lost, unless};
+        };
+        add(Lost::Tables, AnyValue, {"trowd", "cell", "row", "intbl", "nestcell", "nestrow", "cellx", "irow",
+                                     "irowband", "lastrow", "ltrrow", "rtlrow"});
+        add(Lost::Tables, 0, {"itap"});
+        add(Lost::Alignment, AnyValue, {"qc", "qr", "qj", "qd", "qt", "qk", "rtlpar"});
+        add(Lost::Spacing, 0, {"sb", "sa", "sl", "sbauto", "saauto", "lisa", "lisb"});
+        add(Lost::Spacing, AnyValue, {"contextualspace"});
+        add(Lost::TabStops, 0, {"tx", "tb"});
+        add(Lost::TabStops, AnyValue, {"tqr", "tqc", "tqdec", "tldot", "tlhyph", "tlul", "tlth", "tleq", "tlmdot"});
+        add(Lost::Borders, AnyValue, {"box", "brsp", "chbrdr", "cfpat", "chcfpat", "pgbrdrt", "pgbrdrb", "pgbrdrl",
+                                      "pgbrdrr"});
+        add(Lost::Borders, 0, {"shading", "cbpat", "chshdng"});
+        add(Lost::Lists, AnyValue, {"pnlvlbody", "pnlvl", "pndec", "pnucrm", "pnlcrm", "pnucltr", "pnlcltr", "pnord",
+                                    "pnordt", "pncard"});
+        add(Lost::Styles, 0, {"s", "cs", "ds", "ts"});
+        add(Lost::Footnotes, AnyValue, {"chftn"});
+        add(Lost::Comments, AnyValue, {"chatn"});
+        add(Lost::Fields, AnyValue, {"chpgn", "chdate", "chdpl", "chdpa", "chtime"});
+        add(Lost::PageLayout, 12240, {"paperw", "pgwsxn"});
+        add(Lost::PageLayout, 15840, {"paperh", "pghsxn"});
+        add(Lost::PageLayout, 1800, {"margl", "margr", "marglsxn", "margrsxn"});
+        add(Lost::PageLayout, 1440, {"margt", "margb", "margtsxn", "margbsxn"});
+        add(Lost::PageLayout, 0, {"gutter", "guttersxn"});
+        add(Lost::PageLayout, AnyValue, {"landscape", "lndscpsxn", "margmirror", "facingp", "vertalc", "vertalj",
+                                         "vertalb"});
+        add(Lost::Breaks, AnyValue, {"page", "column", "sect", "pagebb", "sbkpage", "sbkcol", "sbkodd", "sbkeven",
+                                     "linebetcol"});
+        add(Lost::Breaks, 1, {"cols"});
+        add(Lost::SuperSub, AnyValue, {"super", "sub"});
+        add(Lost::SuperSub, 0, {"up", "dn"});
+        add(Lost::Effects, 0, {"caps", "scaps", "outl", "shad", "embo", "impr", "expnd", "expndtw", "ulc", "animtext",
+                               "striked", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulhwave", "ulldash",
+                               "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
+                               "ulw", "ulwave"});
+        add(Lost::Effects, 100, {"charscale"});
+        add(Lost::HiddenText, 0, {"v"});
+        add(Lost::HiddenText, AnyValue, {"webhidden"});
+        add(Lost::Revisions, 0, {"revised", "deleted"});
+        add(Lost::Revisions, AnyValue, {"revauth", "revdttm", "revauthdel", "revdttmdel", "crauth", "crdate"});
+        // Nothing the document shows: character sets and font families, the other scripts'
+        // fonts and languages, spelling, pagination and hyphenation hints, what earlier edits
+        // and the editor's compatibility settings were, the numbering's look, defaults the
+        // model has its own of.
+        add(std::nullopt, AnyValue, {
+            "rtf", "ansi", "mac", "pc", "pca", "ansicpg", "adeff", "deflang", "deflangfe", "adeflang", "fcharset",
+            "fprq", "fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor", "ftech", "fbidi", "flomajor",
+            "fhimajor", "fdbmajor", "fbimajor", "flominor", "fhiminor", "fdbminor", "fbiminor", "cpg", "rtlch",
+            "ltrch", "loch", "hich", "dbch", "af", "afs", "ab", "ai", "aul", "alang", "lang", "langfe", "langnp",
+            "langfenp", "noproof", "kerning", "cgrid", "fcs", "nowidctlpar", "widctlpar", "widowctrl", "keep", "keepn",
+            "hyphpar", "hyphauto", "hyphhotz", "hyphconsec", "hyphcaps", "aspalpha", "aspnum", "faauto", "faroman",
+            "favar", "fafixed", "facenter", "adjustright", "ltrpar", "ltrsect", "ltrdoc", "sectd", "sbknone",
+            "sectunlocked", "sectlinegrid", "sectdefaultcl", "sectspecifycl", "sectspecifyl",
+            "pgndec", "pgnrestart", "pgncont", "pgnstart", "linex", "endnhere", "sftnbj", "sftnnar", "saftnnrlc",
+            "sftnrstcont", "saftnrstcont", "ftnbj", "ftnstart", "ftnrstcont", "ftnrestart", "ftnnar", "aenddoc",
+            "aftnrstcont", "aftnstart", "aftnnrlc", "chftnsep", "chftnsepc", "deftab", "viewscale", "viewkind",
+            "viewzk", "viewbksp", "formshade", "nouicompat", "noxlattoyen", "expshrtn", "noultrlspc", "dntblnsbdb",
+            "nospaceforul", "horzdoc", "dgmargin", "dghspace", "dgvspace", "dghorigin", "dgvorigin", "dghshow",
+            "dgvshow", "jcompress", "jexpand", "lnongrid", "nolnhtadjtbl", "snext", "sbasedon", "slink",
+            "sqformat", "spriority", "sunhideused", "ssemihidden", "slocked", "additive", "styrsid", "sautoupd",
+            "noline", "wrapdefault", "rsidroot", "insrsid", "charrsid", "pararsid", "sectrsid", "tblrsid", "delrsid",
+            "rsid", "stshfdbch", "stshfhich", "stshfbi", "themelang", "themelangfe", "themelangcs", "fet",
+            "ilfomacatclnup", "alntblind", "splytwnine", "ftnlytwnine", "htmautsp", "useltbaln", "lytcalctblwd",
+            "lytexcttp", "lyttblrtgr", "lnbrkrule", "allowfieldendsel", "nobrkwrptbl", "snaptogridincell",
+            "wrppunct", "asianbrkrule", "validatexml", "showplaceholdtext", "ignoremixedcontent", "saveinvalidxml",
+            "showxmlerrors", "trackmoves", "trackformatting", "doctemp", "donotembedsysfont", "donotembedlingdata",
+            "relyonvml", "grfdocevents", "nofeaturethrottle", "newtblstyruls", "nogrowautofit", "usenormstyforlist",
+            "noindnmbrts", "felnbrelev", "nocxsptable", "indrlsweleven", "noafcnsttbl", "afelev", "utinl", "hwelev",
+            "spltpgpar", "notcvasp", "notbrkcnstfrctbl", "notvatxbx", "krnprsnet", "cachedcolbal", "pgbrdrhead",
+            "pgbrdrfoot", "pgbrdropt", "pgbrdrsnap", "ksulang", "outlinelevel", "ilvl", "ls", "slmult", "ql",
+            "headery", "footery", "titlepg", "vertalt", "field", "fldlock", "fldedit", "flddirty", "fldpriv",
+            "nosupersub", "pnindent", "pntxtb", "pntxta", "pnf", "pnfs", "pnhang", "pnsp", "pnstart", "pnql", "pnqc",
+            "pnqr", "pnrestart", "upr", "zwj", "zwnj", "zwbo", "zwnbo", "ltrmark", "rtlmark",
+            "stshfloch", "hres", "vres", "nofpages", "nofwords", "nofchars", "nofcharsws", "edmins", "vern",
+            "version"});
+        return r;
+    }();
+    return rules;
+}
+
+// The destinations the reader skips: what a save loses where one stands in the document, or
+// nothing (no kind) where it holds nothing the document shows or a copy of what the reader
+// keeps elsewhere.
+const std::unordered_map<std::string_view, std::optional<Lost>>& Destinations()
+{
+    static const auto destinations = [] {
+        std::unordered_map<std::string_view, std::optional<Lost>> d;
+        auto add = [&d](std::optional<Lost> lost, std::initializer_list<std::string_view> words) {
+            for (std::string_view w : words)
+                d[w] = lost;
+        };
+        add(Lost::HeadersFooters, {"header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf"});
+        add(Lost::Pictures, {"pict", "shppict", "nonshppict"});
+        add(Lost::Objects, {"object", "shp", "shpgrp", "do", "shprslt"});
+        add(Lost::Footnotes, {"footnote"});
+        add(Lost::Comments, {"annotation", "atnid", "atnauthor", "atndate", "atnref", "atrfstart", "atrfend",
+                             "atnparent", "atnicn", "atntime"});
+        add(Lost::Bookmarks, {"bkmkstart", "bkmkend"});
+        add(Lost::Fields, {"tc", "tcn", "xe"});
+        add(Lost::Properties, {"title", "subject", "author", "manager", "company", "operator", "category",
+                               "keywords", "comment", "doccomm", "hlinkbase"});
+        add(std::nullopt, {"stylesheet", "info", "pntext", "pn", "pnseclvl", "listtable", "listoverridetable",
+                           "generator", "rsidtbl", "themedata", "colorschememapping", "latentstyles", "datastore",
+                           "xmlnstbl", "mmathPr", "defchp", "defpap", "wgrffmtfilter", "pgdsctbl", "userprops",
+                           "docvar", "revtbl", "falt", "panose", "fchars", "lchars", "ftnsep", "ftnsepc", "aftnsep",
+                           "aftnsepc", "ftncn", "aftncn", "filetbl", "nonesttables", "template", "password",
+                           "passwordhash", "listpicture", "fontemb", "fontfile", "ud", "creatim", "revtim",
+                           "printim", "buptim", "bliptag", "blipuid", "picprop", "shpinst", "htmltag", "mhtmltag",
+                           "xmlopen", "xmlclose", "pgptbl", "protusertbl", "background", "ebcstart", "ebcend"});
+        return d;
+    }();
+    return destinations;
+}
 
 class Reader {
 public:
@@ -105,10 +261,43 @@ private:
         stack_.pop_back();
         if (closing.dest == State::FontTable && closing.fontNumber >= 0 && stack_.back().dest == State::FontTable)
             FinishFont(closing.fontNumber);
-        if (closing.dest == State::FieldInst && stack_.back().dest != State::FieldInst)
+        // Text that names no font has the document's default one, once the table says which.
+        if (closing.dest == State::FontTable && stack_.back().dest != State::FontTable)
+            for (State& open : stack_)
+                if (!open.fontSet)
+                    open.format.font = DefaultFont();
+        if (closing.dest == State::FieldInst && stack_.back().dest != State::FieldInst) {
             link_ = ParseHyperlink(fieldInst_);
+            // A field other than a link keeps only the text it last showed.
+            if (link_.empty() && !closing.skip && fieldInst_.find_first_not_of(" \t\r\n") != std::string::npos)
+                doc_.dropped.Add(Lost::Fields);
+        }
         if (closing.dest == State::FieldResult && stack_.back().dest != State::FieldResult)
             link_.clear();
+        // A list's number or bullet, written for readers without lists, is kept as text; a
+        // blank one (a heading's outline level) is no part of the text.
+        if (closing.dest == State::ListText && stack_.back().dest != State::ListText) {
+            std::vector<Run> marker;
+            marker.swap(listText_);
+            bool blank = true;
+            for (const Run& r : marker)
+                blank = blank && r.text.find_first_not_of(" \t") == std::string::npos;
+            if (!blank) {
+                doc_.dropped.Add(Lost::Lists);
+                for (const Run& r : marker)
+                    Append(r, r.text);
+            }
+        }
+    }
+
+    bool ParentSkips() const { return stack_.size() >= 2 && stack_[stack_.size() - 2].skip; }
+
+    std::string DefaultFont() const
+    {
+        for (int number : {styleFont_, defaultFont_})
+            if (const auto it = fonts_.find(number); it != fonts_.end())
+                return it->second;
+        return Run{}.font;
     }
 
     void FinishFont(int number)
@@ -172,6 +361,16 @@ private:
         }
         Run format = st.format;
         format.link = link_;
+        if (st.dest == State::ListText) {
+            format.text = utf8;
+            listText_.push_back(format);
+            return;
+        }
+        Append(format, utf8);
+    }
+
+    void Append(Run format, const std::string& utf8)
+    {
         auto& runs = doc_.paragraphs.back().runs;
         if (!runs.empty()) {
             Run& last = runs.back();
@@ -213,7 +412,8 @@ private:
                         Byte(static_cast<unsigned char>(v));
                 }
             } else if (c == '*') {
-                Top().skip = true; // an optional destination we do not know
+                Top().starred = true; // an optional destination: skipped unless the reader knows it
+                Top().skip = true;
             } else if (c == '~') {
                 Text("\xC2\xA0");
             } else if (c == '_') {
@@ -241,6 +441,15 @@ private:
         }
         if (pos_ < s_.size() && s_[pos_] == ' ')
             ++pos_;
+        // The name of an optional destination: one the reader does not know is skipped whole.
+        if (Top().starred) {
+            Top().starred = false;
+            if (word != "fldinst" && word != "pn" && !Destinations().contains(word)) {
+                if (!ParentSkips())
+                    doc_.dropped.Add(Lost::Other);
+                return;
+            }
+        }
         Apply(word, hasParam, param);
     }
 
@@ -255,14 +464,14 @@ private:
             st.dest = State::ColorTable;
         } else if (w == "fldinst") {
             st.dest = State::FieldInst;
-            st.skip = false;
+            st.skip = ParentSkips();
             fieldInst_.clear();
         } else if (w == "fldrslt") {
             st.dest = State::FieldResult;
-            st.skip = false;
-        } else if (w == "stylesheet" || w == "info" || w == "pict" || w == "header" || w == "footer" ||
-                   w == "pntext" || w == "object" || w == "listtable" || w == "listoverridetable") {
-            st.skip = true;
+            st.skip = ParentSkips();
+        } else if (w == "listtext") {
+            st.dest = State::ListText;
+            listText_.clear();
         } else if (w == "pnlvlblt") {
             doc_.paragraphs.back().bullet = true;
         } else if (w == "red" && st.dest == State::ColorTable) {
@@ -276,23 +485,31 @@ private:
                 st.fontNumber = static_cast<int>(param);
                 fontName_.clear();
             } else {
-                const auto it = fonts_.find(static_cast<int>(param));
-                if (it != fonts_.end())
+                if (const auto it = fonts_.find(static_cast<int>(param)); it != fonts_.end()) {
                     f.font = it->second;
+                    st.fontSet = true;
+                }
             }
         } else if (w == "fs") {
             if (hasParam && param > 0 && param < 3200)
                 f.halfPoints = static_cast<int32_t>(param);
+        } else if (w == "stshfloch") {
+            styleFont_ = static_cast<int>(param); // the font of styled text that names none
         } else if (w == "b") {
             f.bold = on;
         } else if (w == "i") {
             f.italic = on;
-        } else if (w == "ul") {
+        } else if (w == "ul" || (w.starts_with("ul") && WordRules().contains(w) && w != "ulc")) {
+            // An underline of another line style keeps its underline; the style is lost.
             f.underline = on;
+            if (w != "ul")
+                Unkept(w, hasParam, param);
         } else if (w == "ulnone") {
             f.underline = false;
-        } else if (w == "strike") {
+        } else if (w == "strike" || w == "striked") {
             f.strike = on;
+            if (w == "striked")
+                Unkept(w, hasParam, param);
         } else if (w == "protect") {
             f.protect = on;
         } else if (w == "cf") {
@@ -300,23 +517,23 @@ private:
         } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
             f.backColor = ColorAt(static_cast<int32_t>(param));
         } else if (w == "plain") {
-            const Run fresh;
             f.bold = f.italic = f.underline = f.strike = f.protect = false;
             f.color = f.backColor = -1;
-            f.halfPoints = fresh.halfPoints;
-            const auto it = fonts_.find(defaultFont_);
-            f.font = it != fonts_.end() ? it->second : fresh.font;
+            f.halfPoints = 24; // the size RTF gives text that names none
+            f.font = DefaultFont();
+            st.fontSet = true;
         } else if (w == "deff") {
             defaultFont_ = static_cast<int>(param);
         } else if (w == "pard") {
             doc_.paragraphs.back().bullet = false;
             indent_ = false;
-        } else if (w == "trowd" || w == "cell" || w == "row" || w == "intbl" || w == "nestcell") {
-            if (!st.skip)
-                doc_.dropped.tables = true;
-        } else if (w == "qc" || w == "qr" || w == "qj" || w == "qd") {
-            if (!st.skip)
-                doc_.dropped.alignment = true;
+        } else if (w == "cell" || w == "nestcell" || w == "row" || w == "nestrow") {
+            // A table's cells are kept as text apart by tabs, its rows as paragraphs.
+            Unkept(w, hasParam, param);
+            if (w.ends_with("cell"))
+                Text("\t");
+            else if (!st.skip)
+                EndRow();
         } else if (w == "li" || w == "ri" || w == "fi" || w == "lin" || w == "rin") {
             // A bullet's paragraph carries its own indent, which the writer gives it again.
             if (!st.skip && hasParam && param != 0)
@@ -341,6 +558,8 @@ private:
             Text("\xE2\x80\x9C");
         } else if (w == "rdblquote") {
             Text("\xE2\x80\x9D");
+        } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
+            Text(w == "emspace" ? "\xE2\x80\x83" : w == "enspace" ? "\xE2\x80\x82" : "\xE2\x80\x85");
         } else if (w == "uc") {
             if (param >= 0 && param < 10)
                 st.unicodeSkip = static_cast<int>(param);
@@ -360,7 +579,52 @@ private:
                 Text(utf8);
             }
             SkipFallback(skip);
+        } else {
+            Unkept(w, hasParam, param);
         }
+    }
+
+    // A word the reader does not act on: a destination is skipped, and each is counted with
+    // what a save loses where it stands in the document.
+    void Unkept(const std::string& w, bool hasParam, long param)
+    {
+        State& st = Top();
+        if (const auto d = Destinations().find(w); d != Destinations().end()) {
+            const bool shown = !ParentSkips();
+            st.skip = true;
+            st.numbering = w == "pn" && shown;
+            st.info = w == "info";
+            // The document's properties are the parts of its info destination, which is skipped.
+            const bool inInfo = stack_.size() >= 2 && stack_[stack_.size() - 2].info;
+            if (d->second && (d->second == Lost::Properties ? inInfo : shown))
+                doc_.dropped.Add(*d->second);
+            return;
+        }
+        if ((st.skip && !st.numbering) || st.dest == State::FontTable || st.dest == State::ColorTable)
+            return;
+        WordRule rule{Lost::Other};
+        if (const auto r = WordRules().find(w); r != WordRules().end())
+            rule = r->second;
+        else if (w.starts_with("brdr") || w.starts_with("pgbrdr"))
+            rule.lost = Lost::Borders;
+        else if (w.starts_with("tr") || w.starts_with("cl") || w.starts_with("tbl"))
+            rule.lost = Lost::Tables; // a table row's and cell's properties
+        if (st.numbering && rule.lost != Lost::Lists)
+            return;
+        if (rule.lost && (!hasParam || rule.unless == AnyValue || param != rule.unless))
+            doc_.dropped.Add(*rule.lost);
+    }
+
+    // The end of a table row: its last cell's tab goes, and what follows is a paragraph of its own.
+    void EndRow()
+    {
+        auto& runs = doc_.paragraphs.back().runs;
+        if (!runs.empty() && runs.back().text.ends_with('\t')) {
+            runs.back().text.pop_back();
+            if (runs.back().text.empty())
+                runs.pop_back();
+        }
+        Paragraph();
     }
 
     // The characters after \u that stand in for readers without Unicode.
@@ -382,7 +646,7 @@ private:
     {
         const auto& p = doc_.paragraphs.back();
         if (indent_ && !p.bullet && !p.runs.empty())
-            doc_.dropped.indents = true;
+            doc_.dropped.Add(Lost::Indents);
     }
 
     void Paragraph()
@@ -409,6 +673,8 @@ private:
     bool colorSet_ = false;
     std::string fieldInst_;
     std::string link_;
+    int styleFont_ = -1;         // \stshfloch: the default font of a word processor's styled text
+    std::vector<Run> listText_;  // a list's number or bullet as text, until its group ends
 };
 
 // Decodes one UTF-8 sequence at i (advancing i); bad bytes come back as themselves.

@@ -28,13 +28,23 @@ struct Paragraph {
     bool bullet = false;
 };
 
-// Layout a document read from RTF held that the document model does not keep, so that
-// writing it out again loses it.
+// What a document read from RTF may hold that the document model does not keep, so that
+// writing it out again loses it: every control word and destination the reader does not act
+// on is one of these, or changes nothing the document shows.
+enum class Lost : uint8_t {
+    Tables, Alignment, Indents, Spacing, TabStops, Borders, Lists, Styles, HeadersFooters, Footnotes,
+    Comments, Pictures, Objects, Fields, Bookmarks, PageLayout, Breaks, SuperSub, Effects, HiddenText,
+    Revisions, Properties, Other,
+};
+
+// The kinds a document read from RTF held and lost.
 struct Dropped {
-    bool tables = false;    // table rows and cells (their texts are kept, run together)
-    bool alignment = false; // centred, right-aligned or justified paragraphs
-    bool indents = false;   // paragraph indents other than a bullet's own
-    bool Any() const { return tables || alignment || indents; }
+    uint32_t kinds = 0;
+    void Add(Lost kind) { kinds |= 1u << static_cast<unsigned>(kind); }
+    bool Has(Lost kind) const { return (kinds >> static_cast<unsigned>(kind)) & 1u; }
+    bool Any() const { return kinds != 0; }
+    // Each kind held, in the words a user reads ("tables", "page headers or footers").
+    std::vector<std::string> Names() const;
     bool operator==(const Dropped&) const = default;
 };
 
@@ -46,7 +56,7 @@ struct Document {
 
 // Whether the first bytes of a file mark rich text ("{\rtf").
 bool IsRichText(std::string_view header);
-// Reads RTF; unknown control words and destinations are skipped.
+// Reads RTF; what it does not keep is skipped (a destination) or left out, and counted.
 Document ReadRtf(std::string_view rtf);
 // Writes RTF with CRLF after each paragraph.
 std::string WriteRtf(const Document& doc);

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <fcntl.h>
@@ -459,43 +460,79 @@ TEST(QtMessages, ShowsPlainTextWithTheButtonsAndIconAsked)
     SetDoEventsHook({});
 }
 
-// Return held on a button that asks a question, with Ctrl or without: its repeats answer
-// nothing, a fresh press does; held on the button, it presses once, also where the system's
-// repeat comes as a release and a press at one moment.
+// A key held on a button that asks a question: a key that presses buttons presses it once,
+// and no key held as the question shows answers it, whether the window system marks its
+// repeats or sends them, as a busy X server does, as a release and a press of one moment.
+// A fresh press answers; the keys that answer, held, press nothing more.
 TEST(QtMessages, AHeldKeyAnswersNoQuestion)
 {
     TempFolder folder;
     InstallQtPlatform(Q(folder.Path().string()));
-    auto key = [](QWidget* to, QEvent::Type type, Qt::KeyboardModifiers modifiers, bool repeat, quint64 at = 0) {
-        QKeyEvent event(type, Qt::Key_Return, modifiers, "\r", repeat);
-        event.setTimestamp(at);
-        QApplication::sendEvent(to, &event);
+    struct Row {
+        Qt::Key held;
+        Qt::KeyboardModifiers modifiers;
+        bool pressesTheButton; // else the mouse presses it while the key is held
+        Qt::Key answer;        // pressed afresh once the held key is let go
     };
-    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    const Row rows[] = {
+        {Qt::Key_Return, Qt::NoModifier, true, Qt::Key_Return},
+        {Qt::Key_Enter, Qt::KeypadModifier, true, Qt::Key_Enter},
+        {Qt::Key_Space, Qt::NoModifier, true, Qt::Key_Space},
+        {Qt::Key_Return, Qt::ControlModifier, false, Qt::Key_Return}, // presses no plain button
+        {Qt::Key_Escape, Qt::NoModifier, false, Qt::Key_Return},     // would answer No
+    };
+    quint64 now = 1000; // the window system's clock, going on from row to row
+    for (const Row& row : rows) {
         QPushButton remove("Delete");
         std::vector<int32_t> answers;
         QObject::connect(&remove, &QPushButton::clicked, [&] { answers.push_back(MsgBox("Sure?", vbYesNo + vbQuestion)); });
         remove.show();
-        auto answer = [&](bool fresh) {   // a box opened by a repeat is answered No
-            QWidget* box = QApplication::activeModalWidget();
-            QWidget* to = box && box->focusWidget() ? box->focusWidget() : box;
-            for (int i = 0; to && i < 3; ++i)
-                key(to, QEvent::KeyPress, held, true);
-            EXPECT_TRUE(!fresh || QApplication::activeModalWidget() == box) << "a repeat answered";
-            if (to && QApplication::activeModalWidget() == box)
-                fresh ? key(to, QEvent::KeyPress, Qt::NoModifier, false) : static_cast<QDialog*>(box)->reject();
+        struct Step {
+            QEvent::Type type; // a key event, or MouseButtonPress for a click on Delete
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool marked;
+            quint64 at;
         };
-        QTimer::singleShot(0, [&] { answer(true); });
-        key(&remove, QEvent::KeyPress, held, false);   // Ctrl+Return presses no plain button
-        if (answers.empty())
-            remove.click();
-        QTimer unasked;   // gone with this round when no box opened
-        QObject::connect(&unasked, &QTimer::timeout, [&] { answer(false); });
-        unasked.start(0);
-        key(&remove, QEvent::KeyPress, held, true);
-        key(&remove, QEvent::KeyRelease, Qt::NoModifier, false, 500);
-        key(&remove, QEvent::KeyPress, Qt::NoModifier, false, 500);
-        EXPECT_EQ(answers, std::vector<int32_t>{vbYes});
+        std::vector<Step> script;
+        // Held: its press, repeats marked or not, a click on Delete midway when asked, its release.
+        auto hold = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, bool click) {
+            script.push_back({QEvent::KeyPress, key, modifiers, false, now += 300});
+            const bool marks[] = {true, true, false, false, false, true, false, false};
+            for (std::size_t i = 0; i < std::size(marks); ++i) {
+                if (click && i == 5)
+                    script.push_back({QEvent::MouseButtonPress, key, modifiers, false, now});
+                script.push_back({QEvent::KeyRelease, key, modifiers, marks[i], now += 33});
+                script.push_back({QEvent::KeyPress, key, modifiers, marks[i], now});
+            }
+            script.push_back({QEvent::KeyRelease, key, modifiers, false, now += 33});
+        };
+        hold(row.held, row.modifiers, !row.pressesTheButton);
+        hold(row.answer, row.answer == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, false);
+        // The keyboard goes on, one event at a time, to whatever has the focus, while a question waits.
+        std::size_t next = 0;
+        std::function<void()> play = [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (next == script.size()) {
+                if (box)
+                    static_cast<QDialog*>(box)->reject();   // left unanswered
+                return;
+            }
+            const Step step = script[next++];
+            QTimer::singleShot(0, &remove, play);
+            if (step.type == QEvent::MouseButtonPress) {
+                EXPECT_EQ(box, nullptr) << "the key pressed the button";
+                remove.click();
+                return;
+            }
+            const QString text = step.key == Qt::Key_Space ? " " : step.key == Qt::Key_Escape ? "\x1b" : "\r";
+            QKeyEvent key(step.type, step.key, step.modifiers, text, step.marked);
+            key.setTimestamp(step.at);
+            QApplication::sendEvent(box ? (box->focusWidget() ? box->focusWidget() : box) : &remove, &key);
+        };
+        play();
+        EXPECT_TRUE(WaitFor([&] { return next == script.size() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(answers, std::vector<int32_t>{vbYes}) << row.held << " " << row.modifiers;
     }
     InstallScriptedMessages();
 }

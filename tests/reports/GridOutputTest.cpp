@@ -300,9 +300,10 @@ TEST_F(GridOutput, CancelPrintsNothingAlsoForTheOtherGridsOfThePrintout)
     EXPECT_FALSE(GridPrintoutOpen());
     EXPECT_TRUE(messages.shown.empty());
 
-    // The next printout starts afresh.
+    // The next printout starts afresh, with the dialog even where its caller asked for none.
     cancel = false;
-    PrintGrid(*grid, "Again", "");
+    PrintGrid(*grid, "Again", "", nullptr, false, true, scale, 0);
+    EXPECT_EQ(dialogs, 2);
     EXPECT_NE(PdfText(pdf).find("Again"), std::string::npos);
 }
 

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -286,9 +287,9 @@ TEST_F(ViewerTest, ASaveThatLosesPartOfTheDocumentAsksFirst)
     for (const auto& [name, bytes, asked] : std::vector<std::array<std::string, 3>>{
              {"doc.txt", "\xEF\xBB\xBF\xC5\x81\xC3\xB3" "d\xC5\xBA \xE5\x8C\x97\xE4\xBA\xAC",
               "4 characters cannot be saved in a text file and would be written as \"?\"."},
-             {"doc.rtf", "{\\rtf1\\trowd\\cellx9 a\\cell\\row\\pard\\qc b\\par\\pard\\li9 c\\par}",
-              "This document had tables, centred or aligned paragraphs and indents that were not kept when it was "
-              "opened: the saved file will not have them."}}) {
+             {"doc.rtf", "{\\rtf1{\\header x}\\trowd\\cellx9 a\\cell\\row\\pard\\qc b\\par\\pard\\li9 c{\\*\\footnote d}\\par}",
+              "The saved file will not have these parts of the document, which were not kept when it was opened:\r\n"
+              "- tables\r\n- centred or aligned paragraphs\r\n- indents\r\n- page headers or footers\r\n- footnotes"}}) {
         folder.Write(name, bytes);
         auto w = Open((folder / name).string());
         messages.shown.clear();
@@ -697,22 +698,33 @@ TEST_F(ViewerTest, FontProtectAndBulletsFormatTheSelection)
     EXPECT_TRUE(Action(w.get(), "mnuFormat_1")->isChecked());
 }
 
-TEST_F(ViewerTest, PrintWritesTheDocumentAsJobTest)
+// Printed through the print dialog, which names the file: never over the last printout's file
+// unasked. A cancel prints nothing.
+TEST_F(ViewerTest, PrintGoesThroughThePrintDialogAsJobTest)
 {
     SetDefaultPrintFile(folder / "Printout.pdf");
     ResetCurrentPrinter();
-    if (!PrintsToFile())
-        GTEST_SKIP() << "a real printer is installed";
     folder.Write("a.txt", "printed text");
     auto w = Open((folder / "a.txt").string());
-    Action(w.get(), "mnuFile_5")->trigger();
+    for (const bool confirms : {false, true}) {
+        int dialogs = 0;
+        InstallPrintDialogRunner([&](QPrinter& printer, int&, int&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString((folder / "chosen.pdf").string()));
+            return ++dialogs, confirms;
+        });
+        Action(w.get(), "mnuFile_5")->trigger();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(std::filesystem::exists(folder / "chosen.pdf"), confirms);
+    }
     EXPECT_EQ(CurrentPrinter().docName(), "Test");
-    EXPECT_EQ(folder.Read("Printout.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(folder.Read("chosen.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Printout.pdf"));
     EXPECT_EQ(w->findChild<QLabel*>("lblLoadStatus")->text(), "Print: 1");
+    InstallPrintDialogRunner({});
     ResetCurrentPrinter();
     SetDefaultPrintFile({});
 }
-
 
 TEST_F(ViewerTest, RegisteredAsTheProgramsDocumentViewer)
 {

@@ -28,6 +28,7 @@ TEST(RichText, ReadsTheBreakdownReport)
     EXPECT_EQ(title.halfPoints, 20);
     EXPECT_TRUE(doc.paragraphs[1].runs.at(0).underline);
     EXPECT_FALSE(doc.paragraphs[2].runs.at(0).bold);
+    EXPECT_FALSE(doc.dropped.Any());
 }
 
 TEST(RichText, ReadsColoursLinksUnicodeAndSkipsUnknownDestinations)
@@ -59,11 +60,43 @@ TEST(RichText, MalformedInputNeverReadsPastTheEnd)
     }
 }
 
-TEST(RichText, NamesTheLayoutItDoesNotKeep)
+// Whatever the reader does not keep is named, from what a word processor writes; what changes
+// nothing the document shows is not.
+TEST(RichText, NamesWhatItDoesNotKeep)
 {
-    EXPECT_EQ(ReadRtf("{\\rtf1\\trowd\\cellx900 a\\cell b\\cell\\row}").dropped, (Dropped{true, false, false}));
-    EXPECT_EQ(ReadRtf("{\\rtf1{\\stylesheet{\\qc\\li9 S;}}\\li0\\qr a\\par\\pard\\fi-9\\par}").dropped, (Dropped{false, true, false}));
-    EXPECT_EQ(ReadRtf("{\\rtf1\\ri360 a\\par}").dropped, (Dropped{false, false, true}));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
+        {"{\\rtf1\\trowd\\cellx900 a\\cell b\\cell\\row}", {"tables"}},
+        {"{\\rtf1{\\stylesheet{\\qc\\li9 S;}}\\li0\\qr a\\par\\pard\\fi-9\\par}", {"centred or aligned paragraphs"}},
+        {"{\\rtf1\\ri360 a\\par}", {"indents"}},
+        {"{\\rtf1{\\header\\pard\\plain Head\\par}{\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict{\\pict 01}}Body"
+         "{\\super\\chftn}{\\footnote\\pard\\plain\\chftn Note}\\par}",
+         {"page headers or footers", "footnotes", "pictures", "superscript or subscript text"}},
+        {"{\\rtf1\\deff0\\stshfloch1{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Calibri;}}{\\info{\\title T}}"
+         "\\paperw11906\\pard\\plain\\s1\\sb240\\fs22 Body {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"
+         "{\\*\\bkmkstart x}{\\*\\atnid P}\\chatn{\\*\\annotation c}\\page\\par}",
+         {"line or paragraph spacing", "named styles", "comments", "fields such as page numbers or dates",
+          "bookmarks", "page layout settings", "page or section breaks",
+          "document properties such as a title or author"}},
+        {"{\\rtf1{\\*\\newdest x}\\newword\\scaps a\\v b\\revised c\\tx720 d\\box e}",
+         {"tab stops", "borders or shading", "character effects such as small capitals or double underlines",
+          "hidden text", "tracked changes", "other formatting"}},
+        {"{\\rtf1{\\listtext\\pard\\plain 1.\\tab}\\ls1 one\\par{\\listtext\\pard\\plain \\tab}\\ls2 Head\\par}",
+         {"numbered or bulleted lists"}},
+        // A word processor's document of plain text.
+        {"{\\rtf1\\ansi\\deff3\\adeflang1025{\\fonttbl{\\f3\\froman\\fprq2\\fcharset0 DejaVu Serif;}}"
+         "{\\*\\generator LibreOffice}{\\info{\\creatim\\yr0}}\\deftab709\\sectd\\pard\\plain \\s0\\rtlch\\af5"
+         "\\afs24\\alang1081 \\ltrch\\lang1033\\hich\\af3\\loch\\nowidctlpar\\ltrpar\\cf0\\f3\\fs24\\ql{\\loch Plain}\\par}",
+         {}},
+    };
+    for (const auto& [rtf, names] : rows)
+        EXPECT_EQ(ReadRtf(rtf).dropped.Names(), names) << rtf;
+    // Neither a footnote nor a header runs into the text; text that names no font has the
+    // document's, a word processor's styled text its style font.
+    EXPECT_EQ(ReadRtf(rows[3].first).PlainText(), "Body");
+    EXPECT_EQ(ReadRtf(rows[4].first).paragraphs[0].runs.at(0).font, "Calibri");
+    EXPECT_EQ(ReadRtf(rows[7].first).paragraphs[0].runs.at(0).font, "DejaVu Serif");
+    EXPECT_EQ(ReadRtf(rows[0].first).PlainText(), "a\tb");
+    EXPECT_EQ(ReadRtf(rows[6].first).PlainText(), "1.\tone\nHead");
 }
 
 TEST(RichText, WritesExactRtf)
@@ -87,6 +120,7 @@ TEST(RichText, WritesExactRtf)
     link.halfPoints = 24;
     bulleted.runs = {link};
     doc.paragraphs = {p, bulleted};
+    EXPECT_FALSE(ReadRtf(WriteRtf(doc)).dropped.Any());
     EXPECT_EQ(WriteRtf(doc),
               "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Courier New;}{\\f1\\fnil Arial;}}\r\n"
               "{\\colortbl ;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}\r\n"
