@@ -1021,6 +1021,20 @@ int FormulaEditor::AddFormulaName(const std::string& name)
 
 void FormulaEditor::ListSavedFormula(const std::string& name) { AddFormulaName(name); }
 
+void FormulaEditor::ShowSavedFormula(const std::string& name)
+{
+    LoadFormula();
+    const int index = AddFormulaName(name);
+    const bool blocked = formulaNames_->blockSignals(true);
+    formulaNames_->setCurrentIndex(index);
+    formulaNames_->blockSignals(blocked);
+    const QList<QListWidgetItem*> file = formulaFiles_->findItems(Q(name), Qt::MatchExactly);
+    formulaFiles_->setCurrentRow(file.isEmpty() ? -1 : formulaFiles_->row(file.front()));
+    App().CurrentFormulaFile = name;
+    SaveSetting(pref::CurrentFormula, name);
+    ChangeFormulaName();
+}
+
 void FormulaEditor::DeleteFormula()
 {
     const std::string name = Text(formulaNames_);

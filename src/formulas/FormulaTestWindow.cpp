@@ -1467,8 +1467,10 @@ void FormulaTestWindow::SaveRow(bool best)
         listFiles();
         MsgBox("File saved !", vbOKOnly);
     }
+    // The editor shows the row under the name it was saved as: a later Save there writes that
+    // file, never the numbers over the file it showed before.
     if (editor)
-        editor->LoadFormula();
+        editor->ShowSavedFormula(name);
 }
 
 void FormulaTestWindow::vbaRE_SaveAndOpen()
