@@ -464,14 +464,14 @@ void InputStatsWindow::SaveGame()
     for (int i = 0; i < GameTextCount; ++i)
         edits.texts[static_cast<std::size_t>(i)] = txtData_[static_cast<std::size_t>(i)]->text().toStdString();
     // The club of the entry chosen, never the name read back: a team the user left as it was
-    // stays the one stored. A name two clubs share is asked about; taking neither saves nothing,
-    // and the boxes keep what was typed.
+    // stays the one stored. A name two clubs share is asked about; where the user takes neither
+    // club the team stays as stored, and the rest of what was typed is saved.
     edits.homeTeam = ChosenTeam(cboHome_, shown_.stored.Year);
     if (edits.homeTeam == TeamNotChosen)
-        return;
+        edits.homeTeam = shown_.stored.HomeTeam;
     edits.awayTeam = ChosenTeam(cboAway_, shown_.stored.Year);
     if (edits.awayTeam == TeamNotChosen)
-        return;
+        edits.awayTeam = shown_.stored.AwayTeam;
     edits.surface = cboSurface_->findText(cboSurface_->currentText());
 
     // A write that fails leaves the file as it was: the boxes go back to what it holds.
