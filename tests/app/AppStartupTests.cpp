@@ -676,8 +676,11 @@ TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
              int took = -1;
              QTimer::singleShot(0, [&] {
                  auto* game = qobject_cast<SingleGameWindow*>(QApplication::activeModalWidget());
-                 choose(game->findChild<QComboBox*>("Combo1"), nth);
-                 QTest::keyClicks(game->findChild<QComboBox*>("Combo2"), "Mi");   // a key on the closed list
+                 // Keys on the closed list reach a name, not a club: a shared one asks which.
+                 QTest::keyClicks(game->findChild<QComboBox*>("Combo1"), QString::fromStdString(name).left(3));
+                 QTest::keyClicks(game->findChild<QComboBox*>("Combo2"), "Mi");
+                 if (year < 1995)
+                     messages.answers.push_back(nth ? vbNo : vbYes);
                  game->findChild<QPushButton*>("Command3d1")->click();
                  took = game->AwayCode == 16 ? game->HomeCode : -1;
                  game->close();
@@ -700,7 +703,7 @@ TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
     while (static_cast<std::size_t>(Season().WeekFirstRecord + Season().CurrentGame) <= record)
         input->findChild<QPushButton*>("cmdNext")->click();
     // Typed and the box left: a name two clubs share asks which (Yes the Raiders, No the Rams,
-    // Cancel neither, the box keeping the name), the answer staying the box's choice.
+    // Cancel neither: the team stays as stored).
     const bool shared = year < 1995;
     for (const auto& [typed, answer, kept] : {std::tuple{"Houston", 0, 12}, {"Los Angeles", vbNo, shared ? 25 : 25},
                                               {"Los Angeles", vbCancel, shared ? -1 : 25}, {"Los Angeles", vbYes, shared ? 22 : 25},
@@ -713,32 +716,13 @@ TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
             messages.answers.push_back(answer);
         program::LeaveFocus(box);
         EXPECT_EQ(ReadSeasonFile(file)[record].AwayTeam, kept < 0 ? before : kept) << typed << answer;
-        if (shared && answer) {
-            EXPECT_EQ(messages.shown.empty() ? "" : messages.shown.back().text, "\"Los Angeles\" is the name of two teams in 1990: the Raiders and the "
-                                                  "Rams.\r\n\r\nYes: the Raiders.\r\nNo: the Rams.\r\nCancel: neither.");
-            EXPECT_EQ(box->currentText().toStdString(), typed);
-        }
-        while (!messages.shown.empty() && (messages.shown.back().title == "Which team?" ||
-                                           messages.shown.back().text.starts_with("Please choose both teams")))
+        if (kept < 0 && !messages.shown.empty() && messages.shown.back().text.starts_with("Please choose both teams"))
             messages.shown.pop_back();
     }
-    if (shared) {   // keys on Single Game's closed list reach a name, not a club
-        int took = -1;
-        QTimer::singleShot(0, [&] {
-            auto* game = qobject_cast<SingleGameWindow*>(QApplication::activeModalWidget());
-            QTest::keyClicks(game->findChild<QComboBox*>("Combo1"), "Los");
-            QTest::keyClicks(game->findChild<QComboBox*>("Combo2"), "Mi");
-            messages.answers.push_back(vbNo);
-            game->findChild<QPushButton*>("Command3d1")->click();
-            took = messages.shown.size() == 1 ? game->HomeCode : -1;
-            messages.shown.clear();
-            game->close();
-        });
-        button("cToolbar2", 6)->trigger();
-        EXPECT_EQ(took, 25);
-    }
     for (const RecordedMessage& m : messages.shown)
-        ADD_FAILURE() << m.text;
+        if (m.text != "\"Los Angeles\" is the name of two teams in 1990: the Raiders and the Rams.\r\n\r\nYes: the "
+                      "Raiders.\r\nNo: the Rams.\r\nCancel: neither.")
+            ADD_FAILURE() << m.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seasons, SeasonLists, ::testing::Values(1990, 1998));

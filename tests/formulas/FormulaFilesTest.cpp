@@ -34,17 +34,14 @@ std::vector<std::string> Items(QComboBox* box)
     return items;
 }
 
-// Answers every box with its default button, as a Return pressed at it does.
-class ReturnAtEveryBox : public ScriptedMessages {
+// Where no answer is scripted, a question is answered as a Return at it answers: No where No is the default.
+class ReturnWhenUnanswered : public ScriptedMessages {
 public:
     int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override
     {
-        ScriptedMessages::MsgBox(text, buttons, title);
-        static const std::vector<int32_t> sets[] = {{vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore},
-                                                    {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
-        const std::vector<int32_t>& set = sets[buttons & 7];
-        const std::size_t chosen = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
-        return set[std::min(chosen, set.size() - 1)];
+        const bool unanswered = answers.empty();
+        const int32_t answer = ScriptedMessages::MsgBox(text, buttons, title);
+        return unanswered && (buttons & 7) == vbYesNo && (buttons & vbDefaultButton2) ? vbNo : answer;
     }
 };
 
@@ -62,14 +59,6 @@ protected:
         Editor().findChild<QPushButton*>("cmdDelete")->click();
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
-    // A question of the action answered by a Return.
-    template <class Action>
-    void ReturnAtTheQuestion(Action action)
-    {
-        InstallMessages(std::make_unique<ReturnAtEveryBox>());
-        action();
-        InstallScriptedMessages();
-    }
     // The example formula of the file format, typed into the editor.
     void TypeExample()
     {
@@ -163,14 +152,15 @@ TEST_F(FormulaFilesTest, SavingUnderTheProposedNameReachesTheOpenedFile)
 
     // Any other file of the folder is replaced only when the user says so: a Return keeps it.
     Enter(Box(0), "9");
-    ReturnAtTheQuestion([&] {
+    InstallMessages(std::make_unique<ReturnWhenUnanswered>());
+    for (const int32_t answer : {int32_t{0}, int32_t{vbYes}}) {
+        if (answer)
+            Scripted().answers.push_back(answer);
         Save("MyForm.fla");
-        EXPECT_EQ(Scripted().shown.back().text, "MyForm.fla already exists.\r\nDo you want to replace it?");
-    });
-    EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), "7,");
-    Scripted().answers.push_back(vbYes);
-    Save("MyForm.fla");
-    EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), "9,");
+        EXPECT_EQ(Scripted().shown[Scripted().shown.size() - (answer ? 2 : 1)].text,
+                  "MyForm.fla already exists.\r\nDo you want to replace it?");
+        EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), answer ? "9," : "7,");
+    }
 }
 
 TEST_F(FormulaFilesTest, ANameThatIsNoPlainFileNameIsRefused)
@@ -433,6 +423,7 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
 {
     for (const char* name : {"alpha.fla", "good12.fla", "Good3.fla", "bad7.fla", "Goodwin.fla", "good luck.fla"})
         folder.Write(name, ExampleLine);
+    InstallMessages(std::make_unique<ReturnWhenUnanswered>());
     Editor();
     {   // A folder the user cannot write keeps its files, each named with the cause and listed.
         const RemoveFault refused;
@@ -453,7 +444,7 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
 
     // A Return at the question, or No: nothing happens.
     Choose(Combo("Combo2"), "alpha.fla");
-    ReturnAtTheQuestion([&] { Delete({}); });
+    Delete({});
     Delete({vbNo});
     EXPECT_TRUE(Exists("alpha.fla"));
     EXPECT_EQ(Scripted().shown.back().text, "Are you sure you want to delete alpha.fla ?");
