@@ -65,6 +65,8 @@ public:
         chosen_ = index;
     }
 
+    void Forget() { chosen_ = -1; }
+
     void OnChosen(QObject* context, std::function<void()> chosen) { handlers_.push_back({context, std::move(chosen)}); }
 
 protected:
@@ -107,11 +109,13 @@ int16_t AskWhichClub(const std::string& name, const std::vector<int16_t>& clubs,
 
 void FillTeamList(QComboBox* list, int year)
 {
-    TeamChoice::Of(list);
+    TeamChoice* choice = TeamChoice::Of(list);
     list->clear();
     const int season = year != 0 ? year : SeasonOfCurrentWeek();
     for (const int16_t code : SeasonTeams(season))
         list->addItem(QString::fromStdString(TeamName(code, season, NameStyleAsShown)), code);
+    // The entry a new list shows first is no one's choice.
+    choice->Forget();
 }
 
 int16_t ChosenTeam(QComboBox* list, int year)
