@@ -157,7 +157,7 @@ private:
     void EvaluateCombination(Run& run);
     void RankCombination(Run& run, Tally& tally);
     void FillRow(Run& run, FormulaRow& row, bool best);
-    void WriteQualifiedFormula(Run& run, const std::string& prefix, int64_t& count);
+    void WriteQualifiedFormula(Run& run, bool good, int64_t& count);
     // Sets the run's expected total and starts its count.
     void StartCount(double total);
     void RaiseProgress(const std::string& percent, std::string& message);

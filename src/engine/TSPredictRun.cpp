@@ -561,10 +561,10 @@ void TSPredict::EvaluateCombination(Run& run)
             const float upperPercent = run.F(3) / 100.0f;
             if (lowerPercent < lossFraction && lossFraction <= upperPercent && run.F(0) < badUnits &&
                 badUnits <= run.F(1))
-                WriteQualifiedFormula(run, "Bad", run.BadCount);
+                WriteQualifiedFormula(run, false, run.BadCount);
             if (lowerPercent < winFraction && winFraction <= upperPercent && run.F(0) < goodUnits &&
                 goodUnits <= run.F(1))
-                WriteQualifiedFormula(run, "Good", run.GoodCount);
+                WriteQualifiedFormula(run, true, run.GoodCount);
         }
         if (enoughGames)
             RankCombination(run, tally);
@@ -649,9 +649,9 @@ void TSPredict::FillRow(Run& run, FormulaRow& row, bool best)
     row[rrRollingWeeks] = currentRollingWeeks_;
 }
 
-void TSPredict::WriteQualifiedFormula(Run& run, const std::string& prefix, int64_t& count)
+void TSPredict::WriteQualifiedFormula(Run& run, bool good, int64_t& count)
 {
-    const std::string name = prefix + vb::CStrInt(count) + ".fla";
+    const std::string name = QualifiedFormulaName(good, count);
     // The formula the run holds, with the combination's values in the slots it searches.
     Formula formula{};
     for (int slot = 0; slot < FormulaSlots; ++slot)

@@ -166,12 +166,13 @@ void InputStatsWindow::BuildControls()
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setEditText(text);
         c->setGeometry(Px(480), PxY(top), Px(2055), PxY(BoxHeight));
+        // A club chosen in the open list is saved at once; a name typed when the box is left.
+        OnTeamChosen(c, this, [this] { SaveGame(); });
+        c->installEventFilter(this);
         return c;
     };
     cboAway_ = teamList("cboAway", "Away Team", 1320);
     cboHome_ = teamList("cboHome", "Home Team", 2760);
-    connect(cboAway_, &QComboBox::activated, this, [this] { SaveGame(); });
-    connect(cboHome_, &QComboBox::activated, this, [this] { SaveGame(); });
     cboSurface_ = new QComboBox(body_);
     cboSurface_->setObjectName("cboSurface");
     cboSurface_->setEditable(true);
@@ -357,9 +358,9 @@ std::array<QString, GameTextCount + 5> InputStatsWindow::ControlTexts() const
     texts[GameTextCount] = cboHome_->currentText();
     texts[GameTextCount + 1] = cboAway_->currentText();
     texts[GameTextCount + 2] = cboSurface_->currentText();
-    // The other club of a shared name chosen changes no text.
-    texts[GameTextCount + 3] = QString::number(cboHome_->currentIndex());
-    texts[GameTextCount + 4] = QString::number(cboAway_->currentIndex());
+    // The other club of a shared name chosen changes no text, nor does that name typed again.
+    texts[GameTextCount + 3] = QString::number(ChosenEntry(cboHome_));
+    texts[GameTextCount + 4] = QString::number(ChosenEntry(cboAway_));
     return texts;
 }
 
@@ -463,9 +464,14 @@ void InputStatsWindow::SaveGame()
     for (int i = 0; i < GameTextCount; ++i)
         edits.texts[static_cast<std::size_t>(i)] = txtData_[static_cast<std::size_t>(i)]->text().toStdString();
     // The club of the entry chosen, never the name read back: a team the user left as it was
-    // stays the one stored.
+    // stays the one stored. A name two clubs share is asked about; where the user takes neither
+    // club the team stays as stored, and the rest of what was typed is saved.
     edits.homeTeam = ChosenTeam(cboHome_, shown_.stored.Year);
+    if (edits.homeTeam == TeamNotChosen)
+        edits.homeTeam = shown_.stored.HomeTeam;
     edits.awayTeam = ChosenTeam(cboAway_, shown_.stored.Year);
+    if (edits.awayTeam == TeamNotChosen)
+        edits.awayTeam = shown_.stored.AwayTeam;
     edits.surface = cboSurface_->findText(cboSurface_->currentText());
 
     // A write that fails leaves the file as it was: the boxes go back to what it holds.
@@ -551,6 +557,17 @@ void InputStatsWindow::Navigate(int which)
 
 bool InputStatsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == cboAway_ || watched == cboHome_) {
+        // The box's own list opening is no leaving: a name half typed waits for the choice.
+        const bool left = LeavesControl(static_cast<QWidget*>(watched), event) &&
+                          static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (left || enter)
+            SaveGame();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == cboSurface_ || (cboSurface_->lineEdit() && watched == cboSurface_->lineEdit())) {
         if (LeavesControl(cboSurface_, event))
             SaveGame();

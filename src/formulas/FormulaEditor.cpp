@@ -789,7 +789,8 @@ void FormulaEditor::Combo1_Click()
 void FormulaEditor::chkExcludeBestWorst_Click()
 {
     SaveSetting(pref::GoodBad, Value(chkExcludeBestWorst_));
-    RefreshFileList();
+    // Only the list changes: the boxes keep the formula in use, typed numbers and all.
+    ListFilesAgain();
 }
 
 // ---------------------------------------------------------------- value boxes
@@ -1021,16 +1022,32 @@ int FormulaEditor::AddFormulaName(const std::string& name)
 
 void FormulaEditor::ListSavedFormula(const std::string& name) { AddFormulaName(name); }
 
+void FormulaEditor::ShowSavedFormula(const std::string& name)
+{
+    LoadFormula();
+    const int index = AddFormulaName(name);
+    const bool blocked = formulaNames_->blockSignals(true);
+    formulaNames_->setCurrentIndex(index);
+    formulaNames_->blockSignals(blocked);
+    const QList<QListWidgetItem*> file = formulaFiles_->findItems(Q(name), Qt::MatchExactly);
+    formulaFiles_->setCurrentRow(file.isEmpty() ? -1 : formulaFiles_->row(file.front()));
+    App().CurrentFormulaFile = name;
+    SaveSetting(pref::CurrentFormula, name);
+    ChangeFormulaName();
+}
+
 void FormulaEditor::DeleteFormula()
 {
     const std::string name = Text(formulaNames_);
-    if (MsgBox(texts::DeletePrompt + name + " ?", vbYesNo + vbQuestion, texts::DeleteTitle) == vbNo)
+    // Only a Yes deletes: No is the default, so a key meant for something else keeps the file.
+    if (MsgBox(texts::DeletePrompt + name + " ?", vbYesNo + vbQuestion + vbDefaultButton2, texts::DeleteTitle) != vbYes)
         return;
+    // Only the test runs' own files are offered for deletion together.
     bool all = false;
     if (IsGoodName(name))
-        all = MsgBox(texts::DeleteAllGoodPrompt, vbYesNo, texts::DeleteAllGoodTitle) == vbYes;
+        all = MsgBox(texts::DeleteAllGoodPrompt, vbYesNo + vbDefaultButton2, texts::DeleteAllGoodTitle) == vbYes;
     else if (IsBadName(name))
-        all = MsgBox(texts::DeleteAllBadPrompt, vbYesNo, texts::DeleteAllBadTitle) == vbYes;
+        all = MsgBox(texts::DeleteAllBadPrompt, vbYesNo + vbDefaultButton2, texts::DeleteAllBadTitle) == vbYes;
 
     if (all) {
         if (const std::string refused = DeleteGoodOrBadFiles(ProgramFolder(), IsGoodName(name)); !refused.empty())
@@ -1044,7 +1061,13 @@ void FormulaEditor::DeleteFormula()
         else if (!RemoveFile(file, reason))
             MsgBox(RemoveFailure(file, reason), vbCritical, texts::NotDeletedTitle);
     }
-    RefreshFileList();
+    // The formula shown is opened again only where its file went: one the folder kept is still
+    // the formula in use, and the boxes keep what they show.
+    std::error_code ec;
+    if (IsPlainFileName(name) && std::filesystem::is_regular_file(ListedFile(ProgramFolder(), name), ec))
+        ListFilesAgain();
+    else
+        RefreshFileList();
 }
 
 // ---------------------------------------------------------------- closing

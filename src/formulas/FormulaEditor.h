@@ -60,6 +60,10 @@ public:
     // Lists the folder's formula files again (File1 only) and the saved name in Combo2,
     // without opening another formula.
     void ListSavedFormula(const std::string& name);
+    // Shows CurrentFormula, which another window has just saved as `name`, under that name: the
+    // list chooses it without opening it, and it is the file of the formula in use from now on,
+    // so that the window never names a file whose numbers it does not show.
+    void ShowSavedFormula(const std::string& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,15 +10,6 @@
 
 namespace vexal {
 
-namespace {
-
-bool StartsWithNoCase(const std::string& name, const std::string& prefix)
-{
-    return vb::LCase(name.substr(0, prefix.size())) == prefix;
-}
-
-} // namespace
-
 std::vector<std::string> ListFormulaFiles(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
@@ -37,8 +28,8 @@ std::vector<std::string> ListFormulaFiles(const std::filesystem::path& folder)
     return names;
 }
 
-bool IsGoodName(const std::string& name) { return StartsWithNoCase(name, "good"); }
-bool IsBadName(const std::string& name) { return StartsWithNoCase(name, "bad"); }
+bool IsGoodName(const std::string& name) { return IsQualifiedFormulaName(name, true); }
+bool IsBadName(const std::string& name) { return IsQualifiedFormulaName(name, false); }
 
 std::string DeleteGoodOrBadFiles(const std::filesystem::path& folder, bool good)
 {

@@ -18,11 +18,11 @@ namespace vexal {
 std::vector<std::string> ListFormulaFiles(const std::filesystem::path& folder);
 
 
-// The engine's qualified formulas: a name starting with "good" or "bad", any case.
+// The test runs' own formula files (IsQualifiedFormulaName): Good or Bad, a running number, .fla.
 bool IsGoodName(const std::string& name);
 bool IsBadName(const std::string& name);
 
-// Deletes every "good*.fla" (or "bad*.fla") file of the folder, without regard to case. What
+// Deletes every file of the folder a test run wrote as "good" (or "bad"), IsGoodName. What
 // the folder refused, a line for each file that stays naming it and the cause (RemoveFailure),
 // the first few of them and a count of the rest (MessageList); empty when every one went.
 std::string DeleteGoodOrBadFiles(const std::filesystem::path& folder, bool good);

@@ -1214,17 +1214,27 @@ void FormulaTestWindow::m_Timer_ThatTime()
     if (!ApplyLaunchSettings(settings, app.CurrentFormula, FormulaHigh, app.TestFilters, step))
         return;
     uint8_t home = 0, away = 0;
+    bool noTeam = false;   // the user, asked which club a shared name meant, took neither
     if (!step(5, [&] {
             if (chkSingle_->checkState() != Qt::Checked)
                 return;
             const int16_t h = ChosenTeam(homeTeam_);
-            const int16_t a = ChosenTeam(awayTeam_);
+            const int16_t a = h == TeamNotChosen ? h : ChosenTeam(awayTeam_);
+            noTeam = h == TeamNotChosen || a == TeamNotChosen;
+            if (noTeam)
+                return;
             if (h < 0 || a < 0)
                 throw VbError::Of(6);
             home = static_cast<uint8_t>(h);
             away = static_cast<uint8_t>(a);
         }))
         return;
+    if (noTeam) {
+        // Nothing runs: the window and the formula are as before the launch.
+        EndTestMode();
+        ReadFormula();
+        return;
+    }
     const bool quick = chkLinear_->checkState() == Qt::Checked;
     const bool weekly = chkFast_->checkState() == Qt::Checked;
     const bool save = ChkSaveFormulas_->checkState() == Qt::Checked;
@@ -1457,8 +1467,10 @@ void FormulaTestWindow::SaveRow(bool best)
         listFiles();
         MsgBox("File saved !", vbOKOnly);
     }
+    // The editor shows the row under the name it was saved as: a later Save there writes that
+    // file, never the numbers over the file it showed before.
     if (editor)
-        editor->LoadFormula();
+        editor->ShowSavedFormula(name);
 }
 
 void FormulaTestWindow::vbaRE_SaveAndOpen()

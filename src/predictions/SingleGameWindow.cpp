@@ -170,9 +170,14 @@ void SingleGameWindow::Command3d1_Click()
     SetBack(lblAway_, NeutralLabel, false);
     SetBack(totalBox_, NeutralTotal, true);
 
-    // The club of the entry chosen: two may share the name it shows.
+    // The club of the entry chosen in the list: two may share the name it shows. A shared name
+    // reached otherwise is asked about, and taking neither club predicts nothing.
     const int16_t home = ChosenTeam(homeTeam_);
+    if (home == TeamNotChosen)
+        return;
     const int16_t away = ChosenTeam(awayTeam_);
+    if (away == TeamNotChosen)
+        return;
     if (home <= 0 || away <= 0 || home > LastTeamCode || away > LastTeamCode) {
         MsgBox(NoTeamsText, vbOKOnly);
         return;

@@ -22,6 +22,22 @@ std::string FormulaFileName(const std::string& typed)
     return HasFormulaFileEnding(typed) ? typed : typed + ".fla";
 }
 
+std::string QualifiedFormulaName(bool good, int64_t number)
+{
+    return (good ? "Good" : "Bad") + vb::CStrInt(number) + ".fla";
+}
+
+bool IsQualifiedFormulaName(std::string_view name, bool good)
+{
+    const std::string_view prefix = good ? "good" : "bad";
+    if (name.size() <= prefix.size() + 4 || !HasFormulaFileEnding(name) || vb::LCase(name.substr(0, prefix.size())) != prefix)
+        return false;
+    const std::string_view number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (number.size() > 1 && number.front() == '0')
+        return false;
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string FormulaNumberText(float value)
 {
     return vb::CStrSingle(value);

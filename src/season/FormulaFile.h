@@ -9,6 +9,7 @@
 #include "RecordFile.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -64,6 +65,14 @@ bool HasFormulaFileEnding(std::string_view name);
 // name proposed from a listed file ("Good3.fla", a smart formula's "Wk52023NYGDal.FLA") is
 // that very file, and whatever is saved is listed under the name it was saved as.
 std::string FormulaFileName(const std::string& typed);
+
+// The file a test run writes of a formula that met its criteria: "Good" or "Bad", the run's
+// running number (no leading zero) and ".fla": Good0.fla, Bad12.fla.
+std::string QualifiedFormulaName(bool good, int64_t number);
+// Whether a name is one of those files, its letters in any case (a copy on a FAT stick may show
+// GOOD3.FLA or good3.fla): never a name of the user's that merely begins alike (Goodwin.fla,
+// "good luck.fla", Good03.fla).
+bool IsQualifiedFormulaName(std::string_view name, bool good);
 
 // One value as stored: "." as the decimal point whatever the locale, a leading minus for a
 // negative value, no point for a whole value (99, -1, 2.5, 0.1).

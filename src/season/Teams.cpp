@@ -264,25 +264,28 @@ std::vector<int16_t> SeasonTeams(int year)
     return codes;
 }
 
+std::vector<int16_t> SeasonClubsNamed(const std::string& name, int year)
+{
+    std::vector<int16_t> named;
+    for (const int16_t code : SeasonTeams(year)) {
+        const TeamNames names = NamesOf(code, year);
+        if (name == names.City || name == names.Nickname)
+            named.push_back(code);
+    }
+    return named;
+}
+
 int16_t SeasonTeamCode(const std::string& name, int year)
 {
     int16_t season = static_cast<int16_t>(year);
     ResolveYear(season);
     if (name.empty() || name == "None")
         return 0;
-    int16_t found = -1;
-    int named = 0;
-    for (const int16_t code : SeasonTeams(season)) {
-        const TeamNames names = NamesOf(code, season);
-        if (name == names.City || name == names.Nickname) {
-            found = code;
-            ++named;
-        }
-    }
-    if (named > 1)
+    const std::vector<int16_t> named = SeasonClubsNamed(name, season);
+    if (named.size() > 1)
         return -1;
-    if (named == 1)
-        return found;
+    if (named.size() == 1)
+        return named.front();
     const int16_t code = TeamCode(name, season, NameStyleAsShown);
     return TeamPlayed(code, season) ? code : -1;
 }

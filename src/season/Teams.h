@@ -46,6 +46,9 @@ int16_t TeamCode(const std::string& name, int year, int style);
 bool TeamPlayed(int code, int year);
 // The clubs that played in season `year`, by code: what a list of a season's teams offers.
 std::vector<int16_t> SeasonTeams(int year);
+// The clubs of season `year` whose city or nickname is `name` (compared exactly), by code: two
+// for "Los Angeles" before 1995 (the Raiders and the Rams), none for a name of no club of the season.
+std::vector<int16_t> SeasonClubsNamed(const std::string& name, int year);
 // The club of season `year` (0: the current week's) a typed name denotes: the one club of that
 // season whose city or nickname it is, else the franchise TeamCode names when it played that
 // season. 0 for "" and "None"; -1 for a name no club of the season answers to, and for a name

@@ -35,6 +35,7 @@
 #include "Windows.h"
 #include "WriteTestHooks.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -642,10 +643,11 @@ TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
                 return i;
         return -1;
     };
-    auto choose = [&](QComboBox* list, int n) {
+    auto choose = [&](QComboBox* list, int n) {   // a key pressed in the open list
         const int i = nthOf(list->count(), [&](int at) { return std::pair{list->itemText(at).toStdString(), list->itemData(at).toInt()}; }, n);
-        list->setCurrentIndex(i);
-        emit list->activated(i);
+        list->showPopup();
+        list->view()->setCurrentIndex(list->model()->index(i, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
         Pump();
     };
     PopupMenu::SetChooser([&](const std::vector<PopupMenu::Item>& items) {
@@ -674,8 +676,11 @@ TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
              int took = -1;
              QTimer::singleShot(0, [&] {
                  auto* game = qobject_cast<SingleGameWindow*>(QApplication::activeModalWidget());
-                 choose(game->findChild<QComboBox*>("Combo1"), nth);
-                 game->findChild<QComboBox*>("Combo2")->setCurrentText("Miami");
+                 // Keys on the closed list reach a name, not a club: a shared one asks which.
+                 QTest::keyClicks(game->findChild<QComboBox*>("Combo1"), QString::fromStdString(name).left(3));
+                 QTest::keyClicks(game->findChild<QComboBox*>("Combo2"), "Mi");
+                 if (year < 1995)
+                     messages.answers.push_back(nth ? vbNo : vbYes);
                  game->findChild<QPushButton*>("Command3d1")->click();
                  took = game->AwayCode == 16 ? game->HomeCode : -1;
                  game->close();
@@ -697,17 +702,27 @@ TEST_P(SeasonLists, AWindowTakesTheClubTheUserChose)
     input = qobject_cast<InputStatsWindow*>(FindWindow("FORM2"));
     while (static_cast<std::size_t>(Season().WeekFirstRecord + Season().CurrentGame) <= record)
         input->findChild<QPushButton*>("cmdNext")->click();
-    for (const auto& [typed, kept] : {std::pair{"Houston", 12}, {"Los Angeles", year < 1995 ? -1 : 25}, {"Cleveland", year < 1996 ? 3 : -1}}) {
+    // Typed and the box left: a name two clubs share asks which (Yes the Raiders, No the Rams,
+    // Cancel neither: the team stays as stored).
+    const bool shared = year < 1995;
+    for (const auto& [typed, answer, kept] : {std::tuple{"Houston", 0, 12}, {"Los Angeles", vbNo, shared ? 25 : 25},
+                                              {"Los Angeles", vbCancel, shared ? -1 : 25}, {"Los Angeles", vbYes, shared ? 22 : 25},
+                                              {"Cleveland", 0, shared ? 3 : -1}}) {
+        QComboBox* box = input->findChild<QComboBox*>("cboAway");
         const int before = ReadSeasonFile(file)[record].AwayTeam;
-        input->findChild<QComboBox*>("cboAway")->setCurrentText(typed);   // saved as a box is left
-        input->txtData(gtAwayPen)->setFocus();
-        program::LeaveFocus(input->txtData(gtAwayPen));
-        EXPECT_EQ(ReadSeasonFile(file)[record].AwayTeam, kept < 0 ? before : kept) << typed;
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, typed);
+        if (shared && answer)
+            messages.answers.push_back(answer);
+        program::LeaveFocus(box);
+        EXPECT_EQ(ReadSeasonFile(file)[record].AwayTeam, kept < 0 ? before : kept) << typed << answer;
         if (kept < 0 && !messages.shown.empty() && messages.shown.back().text.starts_with("Please choose both teams"))
             messages.shown.pop_back();
     }
     for (const RecordedMessage& m : messages.shown)
-        ADD_FAILURE() << m.text;
+        if (m.text != "\"Los Angeles\" is the name of two teams in 1990: the Raiders and the Rams.\r\n\r\nYes: the "
+                      "Raiders.\r\nNo: the Rams.\r\nCancel: neither.")
+            ADD_FAILURE() << m.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seasons, SeasonLists, ::testing::Values(1990, 1998));

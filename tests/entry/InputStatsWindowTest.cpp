@@ -8,6 +8,7 @@
 #include "TestFonts.h"
 #include "WaitFor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPageSize>
@@ -250,8 +251,9 @@ TEST_F(InputStatsTest, LinesGoToTheLineFileInUse)
     // Another home team chosen: the line record takes it, and stays the game's line.
     auto* home = Control<QComboBox>(&w, "cboHome");
     const int other = home->currentIndex() == 0 ? 1 : 0;
-    home->setCurrentIndex(other);
-    emit home->activated(other);
+    home->showPopup();   // chosen in the open list
+    home->view()->setCurrentIndex(home->model()->index(other, 0));
+    QTest::keyClick(home->view(), Qt::Key_Return);
     const GameRecord changed = Record(record);
     ASSERT_NE(changed.HomeTeam, stored.HomeTeam);
     const std::string followed = ReadFile(folder / "Mine.L24");

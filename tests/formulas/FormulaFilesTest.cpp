@@ -34,6 +34,17 @@ std::vector<std::string> Items(QComboBox* box)
     return items;
 }
 
+// Where no answer is scripted, a question is answered as a Return at it answers: No where No is the default.
+class ReturnWhenUnanswered : public ScriptedMessages {
+public:
+    int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override
+    {
+        const bool unanswered = answers.empty();
+        const int32_t answer = ScriptedMessages::MsgBox(text, buttons, title);
+        return unanswered && (buttons & 7) == vbYesNo && (buttons & vbDefaultButton2) ? vbNo : answer;
+    }
+};
+
 class FormulaFilesTest : public FormulaEditorTest {
 protected:
     void Save(const std::string& answer)
@@ -139,14 +150,16 @@ TEST_F(FormulaFilesTest, SavingUnderTheProposedNameReachesTheOpenedFile)
     Save("myform.fla");
     EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"MyForm.fla", "Wk102024CinBal.FLA", "myform.fla"}));
 
-    // Any other file of the folder is replaced only when the user says so.
+    // Any other file of the folder is replaced only when the user says so: a Return keeps it.
     Enter(Box(0), "9");
-    for (const int32_t answer : {vbNo, vbYes}) {
-        Scripted().answers.push_back(answer);
+    InstallMessages(std::make_unique<ReturnWhenUnanswered>());
+    for (const int32_t answer : {int32_t{0}, int32_t{vbYes}}) {
+        if (answer)
+            Scripted().answers.push_back(answer);
         Save("MyForm.fla");
-        EXPECT_EQ(Scripted().shown[Scripted().shown.size() - (answer == vbNo ? 1 : 2)].text,
+        EXPECT_EQ(Scripted().shown[Scripted().shown.size() - (answer ? 2 : 1)].text,
                   "MyForm.fla already exists.\r\nDo you want to replace it?");
-        EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), answer == vbNo ? "7," : "9,");
+        EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), answer ? "9," : "7,");
     }
 }
 
@@ -328,20 +341,24 @@ TEST_F(FormulaFilesTest, ANameThatIsNotUtf8IsListedByItsCharactersAndOpensItsFil
 
 TEST_F(FormulaFilesTest, ListLeavesOutGoodAndBadFilesWhenAsked)
 {
-    for (const char* name : {"Good3.fla", "bad7.fla", "goodies.fla", "mygood.fla", "OU.FLA", "zeta.fla"})
+    // Only the test runs' own files are left out (a FAT copy shows them in capitals), and the
+    // numbers typed into the boxes stay: the formula in use is not opened again.
+    for (const char* name : {"Good3.fla", "bad7.fla", "goodies.fla", "mygood.fla", "OU.FLA", "zeta.fla", "BAD12.FLA"})
         folder.Write(name, ExampleLine);
     folder.Write("notes.txt", "x");
     std::filesystem::create_directory(folder / "dir.fla");
     Editor();
     EXPECT_EQ(Items(Combo("Combo2")),
-              (std::vector<std::string>{"bad7.fla", "Good3.fla", "goodies.fla", "mygood.fla", "OU.FLA", "zeta.fla"}));
+              (std::vector<std::string>{"BAD12.FLA", "bad7.fla", "Good3.fla", "goodies.fla", "mygood.fla", "OU.FLA", "zeta.fla"}));
     Choose(Combo("Combo2"), "zeta.fla");
+    Enter(Box(0), "8");
 
     Check("chkExcludeBestWorst")->click();
     EXPECT_EQ(GetSetting("Formula", "GoodBad"), "1");
-    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"mygood.fla", "OU.FLA", "zeta.fla"}));
+    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"goodies.fla", "mygood.fla", "OU.FLA", "zeta.fla"}));
     EXPECT_EQ(Combo("Combo2")->currentText(), "zeta.fla");
-    EXPECT_EQ(Control<QListWidget>("File1")->count(), 6);
+    EXPECT_EQ(Box(0)->text(), "8");
+    EXPECT_EQ(Control<QListWidget>("File1")->count(), 7);
 }
 
 TEST_F(FormulaFilesTest, TheRememberedFormulaOpensWhenTheEditorLoads)
@@ -370,7 +387,6 @@ TEST_F(FormulaFilesTest, ADefaultFormulaThatFailsWhenReadAgainIsNamedOnce)
     const Case cases[] = {
         {"the load's reopening", 1, [] {}},
         {"a relisting", 2, [this] { Editor().RefreshFileList(); }},
-        {"the Exclude Good/Bad click", 2, [this] { Check("chkExcludeBestWorst")->click(); }},
     };
     const std::filesystem::path file = folder / DefaultFormulaName;
     folder.Write(DefaultFormulaName, "7,1,99,1,50,50,0,50,50,0,4,0,0,0,0,0,0,0,99,99\r\n");
@@ -405,14 +421,17 @@ TEST_F(FormulaFilesTest, ADefaultFormulaThatFailsWhenReadAgainIsNamedOnce)
 
 TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
 {
-    for (const char* name : {"alpha.fla", "good12.fla", "Good3.fla", "bad7.fla"})
+    for (const char* name : {"alpha.fla", "good12.fla", "Good3.fla", "bad7.fla", "Goodwin.fla", "good luck.fla"})
         folder.Write(name, ExampleLine);
+    InstallMessages(std::make_unique<ReturnWhenUnanswered>());
     Editor();
     {   // A folder the user cannot write keeps its files, each named with the cause and listed.
         const RemoveFault refused;
+        Enter(Box(0), "8");
         Delete({vbYes});
         EXPECT_EQ(Scripted().shown.back().text, RemoveFailure(folder / "alpha.fla", "permission denied"));
         EXPECT_EQ(Combo("Combo2")->currentText(), "alpha.fla");
+        EXPECT_EQ(Box(0)->text(), "8");   // still the formula in use, as typed
         EXPECT_EQ(folder.Read("alpha.fla"), ExampleLine);
         Choose(Combo("Combo2"), "Good3.fla");
         Delete({vbYes, vbYes});
@@ -420,15 +439,22 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
                                                     RemoveFailure(folder / "Good3.fla", "permission denied"));
         EXPECT_EQ(Scripted().shown.back().title, "File not deleted");
     }
-    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"alpha.fla", "bad7.fla", "good12.fla", "Good3.fla"}));
+    EXPECT_EQ(Items(Combo("Combo2")),
+              (std::vector<std::string>{"alpha.fla", "bad7.fla", "good luck.fla", "good12.fla", "Good3.fla", "Goodwin.fla"}));
 
-    // No: nothing happens.
+    // A Return at the question, or No: nothing happens.
     Choose(Combo("Combo2"), "alpha.fla");
+    Delete({});
     Delete({vbNo});
     EXPECT_TRUE(Exists("alpha.fla"));
     EXPECT_EQ(Scripted().shown.back().text, "Are you sure you want to delete alpha.fla ?");
     EXPECT_EQ(Scripted().shown.back().title, "Delete?");
-    EXPECT_EQ(Scripted().shown.back().buttons, vbYesNo + vbQuestion);
+
+    // A file of the user's named like the test runs' is asked about alone.
+    Choose(Combo("Combo2"), "Goodwin.fla");
+    Delete({vbYes});
+    EXPECT_EQ(Scripted().shown.back().text, "Are you sure you want to delete Goodwin.fla ?");
+    EXPECT_FALSE(Exists("Goodwin.fla"));
 
     // One good file only.
     Choose(Combo("Combo2"), "good12.fla");
@@ -451,14 +477,14 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
     EXPECT_FALSE(Exists("Good3.fla"));
     EXPECT_TRUE(Exists("bad7.fla"));
     EXPECT_TRUE(Exists("alpha.fla"));
-    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"alpha.fla", "bad7.fla"}));
+    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"alpha.fla", "bad7.fla", "good luck.fla"}));
     EXPECT_EQ(Refreshes(), 1);
 
     Choose(Combo("Combo2"), "bad7.fla");
     Delete({vbYes, vbYes});
     EXPECT_EQ(Scripted().shown.back().title, "Delete all Bad?");
     EXPECT_FALSE(Exists("bad7.fla"));
-    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"alpha.fla"}));
+    EXPECT_EQ(Items(Combo("Combo2")), (std::vector<std::string>{"alpha.fla", "good luck.fla"}));
 }
 
 TEST_F(FormulaFilesTest, DeletingAFileThatHasGoneSaysSo)
@@ -506,11 +532,14 @@ TEST(FormulaFolder, NameRules)
     for (const auto& [typed, reason] : {std::pair{" lead.fla", "The name begins with a blank."}, {"name ", "The name ends in a blank."},
                                         {"a/b", "The name holds one of \\ / : * ? \" < > |."}, {"my formula (2).fla", ""}})
         EXPECT_EQ(TypedFileNameProblem(typed), reason) << typed;
-    EXPECT_TRUE(IsGoodName("GOOD1.fla"));
-    EXPECT_TRUE(IsGoodName("goodies.fla"));
-    EXPECT_FALSE(IsGoodName("mygood.fla"));
-    EXPECT_TRUE(IsBadName("Bad7.fla"));
-    EXPECT_FALSE(IsBadName("ba.fla"));
+    // The test runs' own files, as the engine names them and a FAT copy may show them.
+    for (const auto& [name, good, bad] : {std::tuple{"Good0.fla", true, false}, {"GOOD12.FLA", true, false}, {"bad7.fla", false, true},
+                                          {"goodies.fla", false, false}, {"Good03.fla", false, false}, {"Good.fla", false, false},
+                                          {"Bad Weather.fla", false, false}, {"Good3.fla.fla", false, false}, {"mygood1.fla", false, false}}) {
+        EXPECT_EQ(IsGoodName(name), good) << name;
+        EXPECT_EQ(IsBadName(name), bad) << name;
+    }
+    EXPECT_TRUE(IsGoodName(QualifiedFormulaName(true, 123456789012)));
 }
 
 } // namespace

@@ -645,6 +645,9 @@ TEST_F(FormulaTestWindowTest, SaveBestWritesTheRowAsAFormulaAndListsIt)
     EXPECT_EQ(messages.shown[1].text, "File Saved !");
     EXPECT_GE(FormulaEditor::Get()->findChild<QComboBox*>("Combo2")->findText("mine.fla"), 0);
     EXPECT_EQ(FormulaEditor::Get()->findChild<QLineEdit*>("txtFla_0")->text(), "3.5");
+    // The editor names the file whose numbers it shows: its Save no longer reaches the old one.
+    EXPECT_EQ(FormulaEditor::Get()->FormulaName(), "mine.fla");
+    EXPECT_EQ(App().CurrentFormulaFile, "mine.fla");
 
     // Saving over a file that is there asks; No changes neither the file nor the formula in use.
     Box(w, "best_2")->setText("7");
