@@ -410,8 +410,12 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
                 ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
                 GTEST_SKIP() << "the temporary folder keeps no access lists or attributes";
         }
-        if (row.file == longest.c_str()) // a killed write's temporary, its name cut as the writer cuts it
-            std::ofstream(fileio::OwnFileName(written.string() + ".tmp~", "Killed")) << "torn";
+        if (row.file == longest.c_str()) { // a killed write's temporary, its name cut as the writer cuts it
+            std::filesystem::path killed;
+            const int fd = fileio::MakeOwnFile(written.string() + ".tmp~", 0644, killed);
+            ASSERT_FALSE(fileio::RecordTemporary(fd, killed).empty());
+            ::close(fd);
+        }
         const auto attributes = attributesOf(file);
         struct stat old {};
         ASSERT_EQ(::stat(file.c_str(), &old), 0);

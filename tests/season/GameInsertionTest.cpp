@@ -97,16 +97,17 @@ TEST_F(ReplaceFileTest, DropRecordFive)
 
 TEST_F(ReplaceFileTest, RecordNumberOutsideTheFileRewritesItUnchanged)
 {
-    for (const char* left : {"~temp.tmp", "~temp.Ab12Cd.tmp", "2024.nfl.old.Ab12Cd.new"})
+    // Files of the rewrite's names that it did not make (another program's) stay.
+    const char* others[] = {"~temp.tmp", "~temp.Ab12Cd.tmp", "2024.nfl.old.Ab12Cd.new"};
+    for (const char* left : others)
         folder.Write(left, "left over");
     ASSERT_TRUE(ReplaceFile(Path(), 0, true));
-    EXPECT_FALSE(std::filesystem::exists(folder / "~temp.Ab12Cd.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old.Ab12Cd.new"));
     EXPECT_EQ(folder.Read("2024.nfl"), original);
     ASSERT_TRUE(ReplaceFile(Path(), 11, false));
     EXPECT_EQ(folder.Read("2024.nfl"), original);
     EXPECT_EQ(folder.Read("2024.nfl.old"), original);
-    EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
+    for (const char* left : others)
+        EXPECT_EQ(folder.Read(left), "left over") << left;
 }
 
 // In a folder a group shares, the first backup is the group's to replace as the season file

@@ -866,7 +866,7 @@ TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
             ended = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
             PutBackUnfinishedWrites();
-            RemoveWriteLeftovers(folder.Path());
+            RemoveKilledWriteTemporaries();
             found.emplace_back(folder.Read("2024.nfl"), folder.Read("Mine.L24"));
             std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec) << step;
