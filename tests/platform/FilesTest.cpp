@@ -1,6 +1,7 @@
 // Record files, whole-file writes, Vexal.ini profile strings and Windows-1252 text.
 #include "FileChecks.h"
 #include "FileTestHooks.h"
+#include "Host.h"
 #include "IniFile.h"
 #include "KeptWrites.h"
 #include "MsgBox.h"
@@ -23,6 +24,7 @@
 #include <optional>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -538,38 +540,81 @@ TEST(WriteFileAtomically, ADamagedKeptCopyIsDroppedAtTheStart)
 }
 
 // A write killed at any of its steps leaves the old file or the new one; a write in place
-// killed half way leaves one the next start names once and puts back as it was. What the user
-// does before that start counts: a file changed since (a backup restored, another program's
-// save in place, a later save) is left as it stands, and a start that finds no folder (a stick
-// not plugged in) keeps the old bytes for the start that finds it.
+// killed half way leaves one the next start names once and puts back as it was, as it does one
+// a power cut left holding blocks of both. What the user does before that start counts: a file
+// changed since (a backup restored, another program's save in place, before the start or while
+// it waits for the file, a later save) is left as it stands, the old bytes kept where the start
+// says; a start that finds no folder (a stick not plugged in) keeps them for the start that
+// finds it; a folder moved is found in the program folder, and a copy of a torn file (started
+// on, or put in the file's place) is named and left. A network home, or one keeping no locks
+// (said once), changes none of it; the start removes what the killed write left.
+int SaveWhileStartingGo = -1;
+
 TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheStartPutsBack)
 {
-    enum class Then { Nothing, Restore, OthersSaveInPlace, LaterSave, StartWithoutFolder };
-    const std::string before = "old contents, longer than what follows\r\n";
+    enum class Then { Nothing, Restore, OthersSaveInPlace, LaterSave, StartWithoutFolder, PowerCut, SaveWhileStarting,
+                      FolderMoved, FolderCopied, CopyPutInPlace, NetworkHome, NoLocks };
+    std::string before;
+    while (before.size() < 3 * 512)
+        before += "old contents, longer than what follows\r\n";
     for (const Then then : {Then::Nothing, Then::Restore, Then::OthersSaveInPlace, Then::LaterSave,
-                            Then::StartWithoutFolder})
+                            Then::StartWithoutFolder, Then::PowerCut, Then::SaveWhileStarting, Then::FolderMoved,
+                            Then::FolderCopied, Then::CopyPutInPlace, Then::NetworkHome, Then::NoLocks})
     for (const auto& [inPlace, after] :
          {std::pair{false, std::string("new")}, std::pair{true, std::string("new")}, std::pair{true, "new " + before}}) {
         int cut = 0, step = 1;
         for (int ended = 1; ended != 0; ++step) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(then)) + std::to_string(inPlace) + after + std::to_string(step));
+            SCOPED_TRACE(std::to_string(static_cast<int>(then)) + std::to_string(inPlace) + after.substr(0, 4) + std::to_string(step));
             ASSERT_LT(step, 20);
             TempFolder folder;
             folder.Write("shared/a.txt", before);
             ended = WriteInChildren(folder, inPlace, {after}, step);
-            const std::string left = folder.Read("shared/a.txt");
+            std::filesystem::path file = folder / "shared/a.txt", copy;
+            std::string left = folder.Read("shared/a.txt");
+            if (then == Then::PowerCut && left != before && left != after) {
+                // Every other block as the disk last wrote it, old or new, at the old length or the new.
+                const std::string image = after + (before.size() > after.size() ? before.substr(after.size()) : "");
+                std::string blocks = image.substr(0, step % 2 ? before.size() : after.size());
+                for (std::size_t at = 512; at + 512 <= std::min(blocks.size(), before.size()); at += 1024)
+                    blocks.replace(at, 512, before, at, 512);
+                std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << blocks;
+                std::filesystem::resize_file(file, blocks.size());
+                left = blocks;
+            }
             const bool torn = left != before && left != after;
-            std::string expected = left == after ? after : before;
+            std::string expected = left == after ? after : before, copyExpected = left;
             ScriptedMessages& messages = InstallScriptedMessages();
+            std::optional<LocksRefused> refused;
+            std::optional<FileLockHook> hook;
+            pid_t saver = -1;
             if (then == Then::Restore) {
                 folder.Write("backup.txt", "restored");
-                std::filesystem::rename(folder / "backup.txt", folder / "shared/a.txt");
+                std::filesystem::rename(folder / "backup.txt", file);
                 expected = "restored";
             } else if (then == Then::OthersSaveInPlace) {
-                std::ofstream(folder / "shared/a.txt", std::ios::binary | std::ios::in) << "theirs";
+                std::ofstream(file, std::ios::binary | std::ios::in) << "theirs";
                 expected = folder.Read("shared/a.txt");
+            } else if (then == Then::SaveWhileStarting) {
+                // Another instance holds the file's lock, and saves once the start waits for it.
+                int go[2], ready[2];
+                ASSERT_EQ(::pipe(go) + ::pipe(ready), 0);
+                if ((saver = ::fork()) == 0) {
+                    const int fd = ::open(file.c_str(), O_RDWR);
+                    char x = 0;
+                    if (::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1 && ::read(go[0], &x, 1) == 1)
+                        ::_exit(::pwrite(fd, "theirs", 6, 0) == 6 ? 0 : 1);
+                    ::_exit(1);
+                }
+                char x = 0;
+                ASSERT_EQ(::read(ready[0], &x, 1), 1);
+                SaveWhileStartingGo = go[1];
+                hook.emplace([](bool waiting, int) {
+                    if (waiting)
+                        (void)!::write(SaveWhileStartingGo, "x", 1);
+                });
+                expected = "theirs" + left.substr(std::min<std::size_t>(6, left.size()));
             } else if (then == Then::LaterSave) {
-                ASSERT_TRUE(WriteFileAtomically(folder / "shared/a.txt", "later"));
+                ASSERT_TRUE(WriteFileAtomically(file, "later"));
                 expected = "later";
                 EXPECT_EQ(WriteLeftovers(folder / "shared"), std::vector<std::string>{}) << "the next write removes them";
             } else if (then == Then::StartWithoutFolder) {
@@ -577,25 +622,74 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
                 PutBackUnfinishedWrites();
                 EXPECT_EQ(messages.shown.size(), 0u);
                 std::filesystem::rename(folder / "away", folder / "shared");
+            } else if (then == Then::FolderMoved) {
+                std::filesystem::rename(folder / "shared", folder / "moved");
+                SetProgramFolder(folder / "moved");
+                file = folder / "moved/a.txt";
+            } else if (then == Then::FolderCopied || then == Then::CopyPutInPlace) {
+                std::filesystem::copy(folder / "shared", folder / "copied");
+                copy = folder / (then == Then::FolderCopied ? "copied/a.txt" : "shared/a.txt");
+                if (then == Then::FolderCopied) {
+                    SetProgramFolder(folder / "copied");
+                } else {
+                    std::filesystem::remove_all(folder / "shared");
+                    std::filesystem::rename(folder / "copied", folder / "shared");
+                }
+            } else if (then == Then::NetworkHome || then == Then::NoLocks) {
+                refused.emplace(then == Then::NoLocks ? LocksRefused::As::NoLocks : LocksRefused::As::NetworkFileSystem);
             }
-            PutBackUnfinishedWrites();
-            PutBackUnfinishedWrites();
             std::error_code ec;
+            const bool toLook = !std::filesystem::is_empty(UnfinishedWritesFolder(), ec) ||
+                                !WriteLeftovers(file.parent_path()).empty();
+            PutBackUnfinishedWrites();
+            PutBackUnfinishedWrites();
+            RemoveKilledWriteTemporaries();
+            if (saver > 0) {
+                (void)!::write(SaveWhileStartingGo, "x", 1);
+                int status = 0;
+                ::waitpid(saver, &status, 0);
+                ::close(SaveWhileStartingGo);
+            }
+            hook.reset();
+            refused.reset();
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec);
-            EXPECT_EQ(folder.Read("shared/a.txt"), expected);
+            if (then != Then::CopyPutInPlace) { // a copy of a temporary is no file the program made
+                EXPECT_EQ(WriteLeftovers(file.parent_path()), std::vector<std::string>{});
+            }
+            EXPECT_EQ(ReadFile(file), copy == file ? copyExpected : expected);
+            if (then == Then::FolderCopied) {
+                EXPECT_EQ(ReadFile(copy), copyExpected);
+            }
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
-            // Named once where a kept copy was there to find, never written over.
-            const bool changed = then == Then::Restore || then == Then::OthersSaveInPlace;
+            // That the folder keeps no locks is said once, where there was something to lock.
+            const auto noLocks = std::erase_if(messages.shown, [](const RecordedMessage& m) { return m.text.starts_with("The folder "); });
+            EXPECT_EQ(noLocks, then == Then::NoLocks && toLook ? 1u : 0u);
+            // Named once where a kept copy was there to find, never written over; a copy once more.
+            const bool changed = then == Then::Restore || then == Then::OthersSaveInPlace || then == Then::SaveWhileStarting;
             cut += torn;
             if (changed)
                 EXPECT_TRUE(messages.shown.size() == 1u || (!torn && messages.shown.empty()));
             else
-                EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u : 0u);
-            for (const auto& shown : messages.shown)
-                EXPECT_EQ(shown.text, (folder / "shared/a.txt").string() +
-                                          " was being saved when the program last stopped, and the save " +
-                                          (changed ? "did not finish. The file has been changed since, so it is left as it stands."
-                                                   : "was cut short. It is put back as it was before that save."));
+                EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u + (then == Then::FolderCopied) : 0u);
+            // The old bytes are in the file put back, or where the message says.
+            const auto heldIn = [&](const std::string& text, const std::string& said) {
+                EXPECT_EQ(text.rfind(said, 0), 0u) << text;
+                const std::string place = text.substr(std::min(text.size(), said.size()));
+                EXPECT_TRUE(place.ends_with(".") && ReadFile(place.substr(0, place.size() - 1)) == before) << text;
+            };
+            for (const auto& shown : messages.shown) {
+                if (changed)
+                    heldIn(shown.text, file.string() + " was being saved when the program last stopped, and the save did not "
+                                       "finish. The file has been changed since, so it is left as it stands. What it held "
+                                       "before that save is in ");
+                else if (!copy.empty() && shown.text.starts_with(copy.string()))
+                    heldIn(shown.text, copy.string() + " holds part of a save of " + (folder / "shared/a.txt").string() +
+                                       " that was cut short when the program last stopped. It is a copy made since the "
+                                       "cut, so it is left as it stands. What the file held before that save is in ");
+                else
+                    EXPECT_EQ(shown.text, file.string() + " was being saved when the program last stopped, and the "
+                                                          "save was cut short. It is put back as it was before that save.");
+            }
         }
         EXPECT_GT(step, inPlace ? 8 : 5);
         EXPECT_EQ(cut > 0, inPlace) << "a renamed file is never cut, one written in place is half way";
