@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -409,8 +410,11 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
                                    "\x04\0\x06\0\xff\xff\xff\xff" "\x10\0\x06\0\xff\xff\xff\xff"
                                    "\x20\0\0\0\xff\xff\xff\xff", 44);
             if (::setxattr(file.c_str(), "user.vexal", "mine", 4, 0) != 0 ||
-                ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
-                GTEST_SKIP() << "the temporary folder keeps no access lists or attributes";
+                ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+                // This row alone is left out; the rows after it still run.
+                std::cerr << row.what << ": left out, the temporary folder keeps no access lists or attributes\n";
+                continue;
+            }
         }
         if (row.file == longest.c_str()) { // a killed write's temporary, its name cut as the writer cuts it
             std::filesystem::path killed;
@@ -512,6 +516,21 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
         const std::string now = folder.Read("shared/a.txt");
         EXPECT_TRUE(now == first || now == second) << now.size();
     }
+    // A write in place waits for the lock another instance holds on the file, then writes.
+    static int other = -1;
+    static bool waited;
+    waited = false;
+    TempFolder held;
+    held.Write("shared/a.txt", "old");
+    ASSERT_EQ(::flock(other = ::open((held / "shared/a.txt").c_str(), O_RDWR), LOCK_EX), 0);
+    {
+        const FileLockHook hook([](bool waiting, int) { waited = waited || (waiting && ::close(other) == 0); });
+        ::chmod((held / "shared").c_str(), 0555);
+        PermissionOverrideDropped asAnyUser;
+        EXPECT_TRUE(WriteFileAtomically(held / "shared/a.txt", "new"));
+    }
+    ::chmod((held / "shared").c_str(), 0755);
+    EXPECT_TRUE(waited && held.Read("shared/a.txt") == "new");
     // A new file (a season's first game) another instance has just made stands as it was made.
     TempFolder folder;
     std::string reason;

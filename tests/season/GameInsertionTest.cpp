@@ -20,6 +20,7 @@
 #include <numeric>
 #include <thread>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -183,9 +184,10 @@ TEST_F(ReplaceFileTest, FailedRewriteLeavesTheSeasonFileAndTheEarlierBackupWhole
 // file, one record on; nothing either wrote is lost.
 TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNewFile)
 {
-    static std::atomic<bool> waiting{false};
+    static std::atomic<bool> waiting;
     static std::thread writer;
     static std::function<void()> write;
+    waiting = false;
     GameRecord inserted = records[2];
     inserted.HomeTeam = 30;
     const GameKey after = GameKey::Of(records[1]), typedInto = GameKey::Of(records[6]);
@@ -214,19 +216,36 @@ TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNew
 
 // An instance stopped while it holds the season file's lock holds no other instance's write
 // for good: after a few seconds the write is refused, naming the holder, and nothing changes.
+// A backup tool's read lock of bytes on the file, taken after it (listed first by the system),
+// keeps no writer out and is not named.
 TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHolder)
 {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        flock(open(Path().c_str(), O_RDONLY), LOCK_EX);
-        (void)!write(ready[1], "x", 1);
-        pause();
-        _exit(0);
+    cpu_set_t cpus;
+    ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &cpus))
+        ++cpu;
+    pid_t lockers[2];
+    for (const bool backup : {false, true}) {
+        char x;
+        if ((lockers[backup] = fork()) == 0) {
+            // On one processor, whose list of locks the system shows newest first.
+            CPU_ZERO(&cpus);
+            CPU_SET(cpu, &cpus);
+            sched_setaffinity(0, sizeof cpus, &cpus);
+            struct flock bytes {};
+            bytes.l_type = F_RDLCK;
+            if (backup ? fcntl(open(Path().c_str(), O_RDONLY), F_SETLK, &bytes) == 0
+                       : flock(open(Path().c_str(), O_RDONLY), LOCK_EX) == 0)
+                (void)!write(ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        ASSERT_EQ(read(ready[0], &x, 1), 1);
     }
-    char x;
-    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const pid_t holder = lockers[0];
     const std::string before = folder.Read("2024.nfl");
     std::string refused;
     try {
@@ -234,8 +253,10 @@ TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHol
     } catch (const VbError& e) {
         refused = e.Description();
     }
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    for (const pid_t locker : lockers) {
+        kill(locker, SIGKILL);
+        waitpid(locker, nullptr, 0);
+    }
     EXPECT_EQ(refused, Path().string() + " could not be written: another instance of the program (process " +
                            std::to_string(holder) + ") has held it for more than 5 seconds.");
     EXPECT_EQ(folder.Read("2024.nfl"), before);

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -842,11 +843,13 @@ TEST_F(ImportTest, RemovalDropsTheRecordAndClosesItsSlot)
 }
 
 // An insertion or a removal killed at any step: after the next start the season file and its
-// line file are the old pair or the new, and nothing the killed rewrite made is left.
+// line file are the old pair or the new, and nothing the killed rewrite made is left. A line
+// typed into the line file before that start stays, whatever the season file holds.
 TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
 {
     WriteLines();
     const std::pair<std::string, std::string> old{folder.Read("2024.nfl"), folder.Read("Mine.L24")};
+    for (const bool typed : {false, true})
     for (const std::string& row : {StatLine(Finished(Game(2024, 1, 30, 31), 28, 0, 5), 1),
                                    StatLine(Finished(schedule[4], 0, 0, 1), -1)}) {
         std::vector<std::pair<std::string, std::string>> found;
@@ -865,8 +868,23 @@ TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
             ::waitpid(child, &status, 0);
             ended = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
+            std::string lines = folder.Read("Mine.L24");
+            const bool typeNow = typed && lines == old.second;
+            if (typeNow) {
+                // The last game's line typed in place, as Enter Lines writes it.
+                const auto at = lines.size() - LineRecord::Size;
+                LineRecord line = LineRecord::Decode(reinterpret_cast<const uint8_t*>(lines.data()) + at);
+                line.SetLine(-13.5);
+                const auto bytes = line.Encode();
+                lines.replace(at, LineRecord::Size, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                std::fstream(folder / "Mine.L24", std::ios::binary | std::ios::in | std::ios::out) << lines;
+            }
             PutBackUnfinishedWrites();
             RemoveKilledWriteTemporaries();
+            if (typeNow) {
+                EXPECT_EQ(folder.Read("Mine.L24"), lines) << "the line typed after step " << step;
+                continue;
+            }
             found.emplace_back(folder.Read("2024.nfl"), folder.Read("Mine.L24"));
             std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec) << step;
