@@ -562,17 +562,19 @@ TEST(WriteFileAtomically, ADamagedKeptCopyIsDroppedAtTheStart)
 // killed half way leaves one the next start names once and puts back as it was, as it does one
 // a power cut left holding blocks of both. What the user does before that start counts: a file
 // changed since (a backup restored, another program's save in place, before the start or while
-// it waits for the file, a later save) is left as it stands, the old bytes kept where the start
-// says; a start that finds no folder (a stick not plugged in) keeps them for the start that
-// finds it; a folder moved is found in the program folder, and a copy of a torn file (started
-// on, or put in the file's place) is named and left. A network home, or one keeping no locks
-// (said once), changes none of it; the start removes what the killed write left.
-int SaveWhileStartingGo = -1;
+// it waits for the file, a later save) is left as it stands, its old bytes kept where the start
+// says; a start that finds no folder (a stick not plugged in) keeps the old bytes for the start
+// that finds it; a folder moved is found, and a copy of a torn file (started on, or put in its
+// place) is named and left. A network home, or one keeping no locks (said once), changes none
+// of it, and the start removes what the killed write left.
+int Theirs = -1; // another instance's file, locked, that it saves "theirs" into when the start waits
 
 TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheStartPutsBack)
 {
     enum class Then { Nothing, Restore, OthersSaveInPlace, LaterSave, StartWithoutFolder, PowerCut, SaveWhileStarting,
                       FolderMoved, FolderCopied, CopyPutInPlace, NetworkHome, NoLocks };
+    static const auto saveTheirs = [] { Theirs = ::pwrite(Theirs, "theirs", 6, 0) + ::close(Theirs) == 6 ? -1 : -2; };
+    const FileLockHook hook([](bool waiting, int) { waiting && Theirs >= 0 ? saveTheirs() : void(); });
     std::string before;
     while (before.size() < 3 * 512)
         before += "old contents, longer than what follows\r\n";
@@ -592,48 +594,28 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
             std::string left = folder.Read("shared/a.txt");
             if (then == Then::PowerCut && left != before && left != after) {
                 // Every other block as the disk last wrote it, old or new, at the old length or the new.
-                const std::string image = after + (before.size() > after.size() ? before.substr(after.size()) : "");
-                std::string blocks = image.substr(0, step % 2 ? before.size() : after.size());
-                for (std::size_t at = 512; at + 512 <= std::min(blocks.size(), before.size()); at += 1024)
-                    blocks.replace(at, 512, before, at, 512);
-                std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << blocks;
-                std::filesystem::resize_file(file, blocks.size());
-                left = blocks;
+                left = (after + before.substr(std::min(after.size(), before.size()))).substr(0, step % 2 ? before.size() : after.size());
+                for (std::size_t at = 512; at + 512 <= std::min(left.size(), before.size()); at += 1024)
+                    left.replace(at, 512, before, at, 512);
+                std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << left;
+                std::filesystem::resize_file(file, left.size());
             }
             const bool torn = left != before && left != after;
-            std::string expected = left == after ? after : before, copyExpected = left;
+            std::string expected = left == after ? after : before;
             ScriptedMessages& messages = InstallScriptedMessages();
             std::optional<LocksRefused> refused;
-            std::optional<FileLockHook> hook;
-            pid_t saver = -1;
             if (then == Then::Restore) {
                 folder.Write("backup.txt", "restored");
-                std::filesystem::rename(folder / "backup.txt", file);
+                std::filesystem::rename(folder / "backup.txt", folder / "shared/a.txt");
                 expected = "restored";
             } else if (then == Then::OthersSaveInPlace) {
-                std::ofstream(file, std::ios::binary | std::ios::in) << "theirs";
+                std::ofstream(folder / "shared/a.txt", std::ios::binary | std::ios::in) << "theirs";
                 expected = folder.Read("shared/a.txt");
             } else if (then == Then::SaveWhileStarting) {
-                // Another instance holds the file's lock, and saves once the start waits for it.
-                int go[2], ready[2];
-                ASSERT_EQ(::pipe(go) + ::pipe(ready), 0);
-                if ((saver = ::fork()) == 0) {
-                    const int fd = ::open(file.c_str(), O_RDWR);
-                    char x = 0;
-                    if (::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1 && ::read(go[0], &x, 1) == 1)
-                        ::_exit(::pwrite(fd, "theirs", 6, 0) == 6 ? 0 : 1);
-                    ::_exit(1);
-                }
-                char x = 0;
-                ASSERT_EQ(::read(ready[0], &x, 1), 1);
-                SaveWhileStartingGo = go[1];
-                hook.emplace([](bool waiting, int) {
-                    if (waiting)
-                        (void)!::write(SaveWhileStartingGo, "x", 1);
-                });
+                ASSERT_EQ(::flock(Theirs = ::open(file.c_str(), O_RDWR), LOCK_EX), 0);
                 expected = "theirs" + left.substr(std::min<std::size_t>(6, left.size()));
             } else if (then == Then::LaterSave) {
-                ASSERT_TRUE(WriteFileAtomically(file, "later"));
+                ASSERT_TRUE(WriteFileAtomically(folder / "shared/a.txt", "later"));
                 expected = "later";
                 EXPECT_EQ(WriteLeftovers(folder / "shared"), std::vector<std::string>{}) << "the next write removes them";
             } else if (then == Then::StartWithoutFolder) {
@@ -645,44 +627,33 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
                 std::filesystem::rename(folder / "shared", folder / "moved");
                 SetProgramFolder(folder / "moved");
                 file = folder / "moved/a.txt";
-            } else if (then == Then::FolderCopied || then == Then::CopyPutInPlace) {
+            } else if (then == Then::FolderCopied || then == Then::CopyPutInPlace) { // started on the copy, or put back
                 std::filesystem::copy(folder / "shared", folder / "copied");
-                copy = folder / (then == Then::FolderCopied ? "copied/a.txt" : "shared/a.txt");
-                if (then == Then::FolderCopied) {
-                    SetProgramFolder(folder / "copied");
-                } else {
+                SetProgramFolder(folder / "copied");
+                if (then == Then::CopyPutInPlace) {
                     std::filesystem::remove_all(folder / "shared");
                     std::filesystem::rename(folder / "copied", folder / "shared");
                 }
+                copy = then == Then::FolderCopied ? folder / "copied/a.txt" : file;
             } else if (then == Then::NetworkHome || then == Then::NoLocks) {
                 refused.emplace(then == Then::NoLocks ? LocksRefused::As::NoLocks : LocksRefused::As::NetworkFileSystem);
             }
-            std::error_code ec;
-            const bool toLook = !std::filesystem::is_empty(UnfinishedWritesFolder(), ec) ||
-                                !WriteLeftovers(file.parent_path()).empty();
+            const bool toLook = !FolderEntries(UnfinishedWritesFolder()).empty() || !WriteLeftovers(file.parent_path()).empty();
             PutBackUnfinishedWrites();
             PutBackUnfinishedWrites();
             RemoveKilledWriteTemporaries();
-            if (saver > 0) {
-                (void)!::write(SaveWhileStartingGo, "x", 1);
-                int status = 0;
-                ::waitpid(saver, &status, 0);
-                ::close(SaveWhileStartingGo);
-            }
-            hook.reset();
+            if (Theirs >= 0) // the start did not wait for the file
+                saveTheirs();
             refused.reset();
+            std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec);
-            if (then != Then::CopyPutInPlace) { // a copy of a temporary is no file the program made
-                EXPECT_EQ(WriteLeftovers(file.parent_path()), std::vector<std::string>{});
-            }
-            EXPECT_EQ(ReadFile(file), copy == file ? copyExpected : expected);
-            if (then == Then::FolderCopied) {
-                EXPECT_EQ(ReadFile(copy), copyExpected);
-            }
+            EXPECT_TRUE(WriteLeftovers(file.parent_path()).empty() || then == Then::CopyPutInPlace) << "a copy's are no one's";
+            EXPECT_EQ(ReadFile(file), copy == file ? left : expected);
+            EXPECT_TRUE(copy.empty() || ReadFile(copy) == left);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
             // That the folder keeps no locks is said once, where there was something to lock.
-            const auto noLocks = std::erase_if(messages.shown, [](const RecordedMessage& m) { return m.text.starts_with("The folder "); });
-            EXPECT_EQ(noLocks, then == Then::NoLocks && toLook ? 1u : 0u);
+            EXPECT_EQ(std::erase_if(messages.shown, [](const RecordedMessage& m) { return m.text.starts_with("The folder "); }),
+                      then == Then::NoLocks && toLook ? 1u : 0u);
             // Named once where a kept copy was there to find, never written over; a copy once more.
             const bool changed = then == Then::Restore || then == Then::OthersSaveInPlace || then == Then::SaveWhileStarting;
             cut += torn;
@@ -690,24 +661,19 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
                 EXPECT_TRUE(messages.shown.size() == 1u || (!torn && messages.shown.empty()));
             else
                 EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u + (then == Then::FolderCopied) : 0u);
-            // The old bytes are in the file put back, or where the message says.
-            const auto heldIn = [&](const std::string& text, const std::string& said) {
-                EXPECT_EQ(text.rfind(said, 0), 0u) << text;
-                const std::string place = text.substr(std::min(text.size(), said.size()));
-                EXPECT_TRUE(place.ends_with(".") && ReadFile(place.substr(0, place.size() - 1)) == before) << text;
-            };
             for (const auto& shown : messages.shown) {
-                if (changed)
-                    heldIn(shown.text, file.string() + " was being saved when the program last stopped, and the save did not "
-                                       "finish. The file has been changed since, so it is left as it stands. What it held "
-                                       "before that save is in ");
-                else if (!copy.empty() && shown.text.starts_with(copy.string()))
-                    heldIn(shown.text, copy.string() + " holds part of a save of " + (folder / "shared/a.txt").string() +
-                                       " that was cut short when the program last stopped. It is a copy made since the "
-                                       "cut, so it is left as it stands. What the file held before that save is in ");
-                else
-                    EXPECT_EQ(shown.text, file.string() + " was being saved when the program last stopped, and the "
-                                                          "save was cut short. It is put back as it was before that save.");
+                // The old bytes are in the file put back, or where the message says.
+                const std::size_t in = shown.text.rfind(" is in ");
+                EXPECT_TRUE(in == std::string::npos || ReadFile(shown.text.substr(in + 7, shown.text.size() - in - 8)) == before);
+                EXPECT_EQ(shown.text.substr(0, in),
+                          !copy.empty() && shown.text.starts_with(copy.string() + " holds")
+                              ? copy.string() + " holds part of a save of " + (folder / "shared/a.txt").string() +
+                                    " that was cut short when the program last stopped. It is a copy made since the cut, so "
+                                    "it is left as it stands. What the file held before that save"
+                              : file.string() + " was being saved when the program last stopped, and the save " +
+                                    (changed ? "did not finish. The file has been changed since, so it is left as it stands. "
+                                               "What it held before that save"
+                                             : "was cut short. It is put back as it was before that save."));
             }
         }
         EXPECT_GT(step, inPlace ? 8 : 5);

@@ -22,7 +22,6 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -870,14 +869,12 @@ TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
             std::string lines = folder.Read("Mine.L24");
             const bool typeNow = typed && lines == old.second;
-            if (typeNow) {
-                // The last game's line typed in place, as Enter Lines writes it.
-                const auto at = lines.size() - LineRecord::Size;
-                LineRecord line = LineRecord::Decode(reinterpret_cast<const uint8_t*>(lines.data()) + at);
+            if (typeNow) { // the last game's line typed, as Enter Lines writes it
+                RecordFile typing(folder / "Mine.L24", LineRecord::Size, RecordFile::Mode::ReadWrite, FileKind::Line);
+                LineRecord line = LineRecord::Decode(typing.Get(typing.RecordCount()).data());
                 line.SetLine(-13.5);
-                const auto bytes = line.Encode();
-                lines.replace(at, LineRecord::Size, reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                std::fstream(folder / "Mine.L24", std::ios::binary | std::ios::in | std::ios::out) << lines;
+                typing.Put(typing.RecordCount(), line.Encode().data());
+                lines = folder.Read("Mine.L24");
             }
             PutBackUnfinishedWrites();
             RemoveKilledWriteTemporaries();

@@ -45,9 +45,7 @@ public:
     int LockRefusal(int descriptor) override
     {
         const int as = locksRefused.load();
-        if (as == 2)
-            return ENOLCK;
-        return as == 1 && (::fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0;
+        return as == 2 ? ENOLCK : as == 1 && (::fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0;
     }
     void Step() override
     {

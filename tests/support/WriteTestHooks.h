@@ -64,16 +64,13 @@ public:
 };
 
 // For tests of a folder on a network file system or on one that keeps no locks: while one lives,
-// every try of a file's lock is refused as such a system refuses it: a network file system
-// through a descriptor open only to read (it locks only a file open to write), one that keeps
-// none always.
+// every lock tried is refused as such a system refuses it (a network one through a descriptor
+// open only to read, as it locks only a file open to write; the other always).
 class LocksRefused {
 public:
     enum class As { NetworkFileSystem, NoLocks };
     explicit LocksRefused(As as);
     ~LocksRefused();
-    LocksRefused(const LocksRefused&) = delete;
-    LocksRefused& operator=(const LocksRefused&) = delete;
 };
 
 } // namespace vexal
