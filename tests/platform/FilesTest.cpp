@@ -538,6 +538,28 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
     EXPECT_TRUE(WriteNewFile(folder / "2025.nfl", {}, reason) == NewFile::AlreadyThere && folder.Read("2025.nfl") == "made by the other");
 }
 
+// A cut save's file another holds past the writers' patience (a stopped instance) is not waited
+// for in silence: the start says so, and puts it back at the start after it is let go.
+TEST(WriteFileAtomically, AStartFindingACutSavesFileHeldTooLongSaysSo)
+{
+    TempFolder folder;
+    folder.Write("a.txt", "new bytes, all old");
+    struct stat cut {};
+    ASSERT_EQ(::stat((folder / "a.txt").c_str(), &cut), 0);
+    ASSERT_EQ(KeptCopy().Keep(folder / "a.txt", cut.st_dev, cut.st_ino, "old bytes, all old", "new bytes, all new", false), 0);
+    ScriptedMessages& messages = InstallScriptedMessages();
+    const int held = ::open((folder / "a.txt").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    PutBackUnfinishedWrites();
+    ::close(held);
+    PutBackUnfinishedWrites();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, (folder / "a.txt").string() + " was being saved when the program last stopped, and "
+              "the save did not finish. It is not looked at now: another program has held it for more than 5 seconds; "
+              "the program looks at it again at its next start.");
+    EXPECT_EQ(folder.Read("a.txt"), "old bytes, all old");
+}
+
 // A damaged kept copy (a length as large as the numbers go, or past the copy's end) is dropped
 // at the start without a word, and the file it names stays as it is.
 TEST(WriteFileAtomically, ADamagedKeptCopyIsDroppedAtTheStart)
