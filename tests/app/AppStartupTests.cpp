@@ -371,20 +371,15 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
     // (it holds its file) keeps its own, and a file of a writer's name no write made stays.
     std::vector<std::pair<std::filesystem::path, bool>> leftovers; // and whether it stays
     for (const char* name : {"2024.nfl.old.backup.new", "~temp.abcdef.tmp", "Vexal.ini.zzzzzz.tmp~",
-                             "mylines.L24.keepme.tmp~", "2023.nfl.tmp~", "notes.Xy12ab.txt"}) {
-        root.Write(std::string("seasons/") + name, "kept");
-        leftovers.emplace_back(root / "seasons" / name, true);
-    }
-    int held = -1;
+                             "mylines.L24.keepme.tmp~", "2023.nfl.tmp~", "notes.Xy12ab.txt"})
+        root.Write(std::string("seasons/") + name, "kept"), leftovers.emplace_back(root / "seasons" / name, true);
+    int held = -1; // the first: a write that goes on
     for (const char* name : {"Vexal.ini.tmp~", "2023.nfl.tmp~", "~temp.tmp", "2023.nfl.old.new"}) {
         std::filesystem::path made;
         const int fd = fileio::MakeOwnFile(root / "seasons" / name, 0644, made);
         ASSERT_FALSE(fileio::RecordTemporary(fd, made).empty());
         leftovers.emplace_back(made, held < 0);
-        if (held >= 0)
-            ::close(fd);
-        else
-            held = fd;
+        held < 0 ? void(held = fd) : void(::close(fd));
     }
     struct Case {
         const char* folder;

@@ -545,11 +545,10 @@ TEST(WriteFileAtomically, AStartFindingACutSavesFileHeldTooLongSaysSo)
     TempFolder folder;
     folder.Write("a.txt", "new bytes, all old");
     struct stat cut {};
-    ASSERT_EQ(::stat((folder / "a.txt").c_str(), &cut), 0);
+    const int held = ::open((folder / "a.txt").c_str(), O_RDWR);
+    ASSERT_TRUE(::fstat(held, &cut) == 0 && ::flock(held, LOCK_EX) == 0);
     ASSERT_EQ(KeptCopy().Keep(folder / "a.txt", cut.st_dev, cut.st_ino, "old bytes, all old", "new bytes, all new", false), 0);
     ScriptedMessages& messages = InstallScriptedMessages();
-    const int held = ::open((folder / "a.txt").c_str(), O_RDWR);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     PutBackUnfinishedWrites();
     ::close(held);
     PutBackUnfinishedWrites();

@@ -220,32 +220,36 @@ TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNew
 // keeps no writer out and is not named.
 TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHolder)
 {
+    // The lockers on one processor, whose locks the system lists newest first.
+    cpu_set_t all, one;
+    CPU_ZERO(&one);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    for (int cpu = 0; CPU_COUNT(&one) == 0; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            CPU_SET(cpu, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    cpu_set_t cpus;
-    ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
-    int cpu = 0;
-    while (!CPU_ISSET(cpu, &cpus))
-        ++cpu;
-    pid_t lockers[2];
-    for (const bool backup : {false, true}) {
-        char x;
-        if ((lockers[backup] = fork()) == 0) {
-            // On one processor, whose list of locks the system shows newest first.
-            CPU_ZERO(&cpus);
-            CPU_SET(cpu, &cpus);
-            sched_setaffinity(0, sizeof cpus, &cpus);
-            struct flock bytes {};
-            bytes.l_type = F_RDLCK;
-            if (backup ? fcntl(open(Path().c_str(), O_RDONLY), F_SETLK, &bytes) == 0
-                       : flock(open(Path().c_str(), O_RDONLY), LOCK_EX) == 0)
-                (void)!write(ready[1], "x", 1);
-            pause();
-            _exit(0);
-        }
-        ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        flock(open(Path().c_str(), O_RDONLY), LOCK_EX);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
     }
-    const pid_t holder = lockers[0];
+    char x;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const pid_t backup = fork();
+    if (backup == 0) {
+        struct flock bytes {};
+        bytes.l_type = F_RDLCK;
+        fcntl(open(Path().c_str(), O_RDONLY), F_SETLK, &bytes);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    sched_setaffinity(0, sizeof all, &all);
     const std::string before = folder.Read("2024.nfl");
     std::string refused;
     try {
@@ -253,7 +257,7 @@ TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHol
     } catch (const VbError& e) {
         refused = e.Description();
     }
-    for (const pid_t locker : lockers) {
+    for (const pid_t locker : {holder, backup}) {
         kill(locker, SIGKILL);
         waitpid(locker, nullptr, 0);
     }
