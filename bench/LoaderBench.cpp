@@ -9,12 +9,14 @@
 #include "SampleSeasons.h"
 #include "SeasonData.h"
 #include "SeasonLoader.h"
+#include "SmokeRun.h"
 #include "StatFile.h"
 #include "StatImport.h"
 #include "VbConvert.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,6 +25,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -228,6 +232,45 @@ void BM_ImportWeek(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Fixture().Games());
 }
 BENCHMARK(BM_ImportWeek)->Unit(benchmark::kMillisecond);
+
+// The import of one game the season lacks, which rewrites the season file whole, in a program
+// folder that holds as many other files as the argument (a shared drive's, a folder of exports):
+// a save looks for what killed writes left in its own records, never through the folder.
+void BM_ImportInsertingAGame(benchmark::State& state)
+{
+    Fixture();
+    auto& messages = InstallScriptedMessages();
+    const auto others = static_cast<int>(bench::SmokeRun() ? std::min<int64_t>(state.range(0), 100) : state.range(0));
+    for (int i = 0; i < others; ++i)
+        WriteText(Fixture().Folder() / ("other" + std::to_string(i) + ".txt"), "x");
+    // The week's first game with its teams the other way round: a game the week does not hold.
+    std::string line = ReadText(Fixture().Folder() / "week10.24");
+    line.erase(line.find('\n') + 1);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0, comma = 0; comma != std::string::npos; at = comma + 1)
+        fields.push_back(line.substr(at, (comma = line.find(',', at)) - at));
+    std::swap(fields[4], fields[5]);
+    fields.back() = "1\r\n";
+    line.clear();
+    for (const std::string& field : fields)
+        line += (line.empty() ? "" : ",") + field;
+    const std::filesystem::path stats = Fixture().Folder() / "insert.24";
+    WriteText(stats, line);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fixture().RestoreSeason();
+        messages.shown.clear();
+        state.ResumeTiming();
+        Import(stats.string());
+    }
+    if (messages.shown.size() != 1 || messages.shown[0].title != "Import Complete!")
+        state.SkipWithError("the import did not complete");
+    for (int i = 0; i < others; ++i)
+        std::filesystem::remove(Fixture().Folder() / ("other" + std::to_string(i) + ".txt"));
+    std::filesystem::remove(stats);
+    Fixture().RestoreSeason();
+}
+BENCHMARK(BM_ImportInsertingAGame)->ArgName("otherFiles")->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

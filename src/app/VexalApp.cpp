@@ -1,12 +1,12 @@
 #include "VexalApp.h"
 
+#include "AtomicFileWrite.h"
 #include "ButtonKeys.h"
 #include "DefaultFormula.h"
 #include "EntryWindows.h"
 #include "ExceptionFilter.h"
 #include "FormulaTestWindow.h"
 #include "FormulaWindows.h"
-#include "GameInsertion.h"
 #include "GameRecord.h"
 #include "Host.h"
 #include "InternetWindows.h"
@@ -155,12 +155,13 @@ std::string SeasonFilesNotTaken(const std::filesystem::path& folder)
 
 void CheckProgramFolder()
 {
+    // What killed writes left, known by their records, wherever it stands.
+    RemoveKilledWriteTemporaries();
     const std::filesystem::path folder = ProgramFolder();
     if (const std::string problem = ProgramFolderProblem(folder); !problem.empty()) {
         MsgBox(problem, vbExclamation);
         return;
     }
-    RemoveWriteLeftovers(folder);
     // Said once at the start: the year list and every load leave them out.
     if (const std::string notTaken = SeasonFilesNotTaken(folder); !notTaken.empty())
         MsgBox(notTaken, vbExclamation);

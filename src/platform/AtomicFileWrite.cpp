@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <sys/file.h>
@@ -176,8 +178,11 @@ bool AtomicFileWrite::Open()
     // What earlier writes of the file that were killed left under this writer's names goes
     // first (not for the files made by the thousand, which can be made again).
     if (sync_ == WriteSync::Durable) {
+        const std::filesystem::path folder = std::filesystem::absolute(name, ec).lexically_normal().parent_path();
         const std::string made = name.filename().string();
-        RemoveLeftovers(name.parent_path(), [&made](const std::string& file) { return MadeOf(file, made); });
+        RemoveRecordedTemporaries([&](const std::filesystem::path& file) {
+            return file.parent_path() == folder && MadeOf(file.filename().string(), made);
+        });
     }
     // Made with the old file's permission bits (as the process's mask lets them): a file its
     // owner keeps private is never readable by others, not even while it is written.
@@ -195,8 +200,10 @@ bool AtomicFileWrite::Open()
         return Fail(Failure::Open, error, target_);
     }
     temporaryMade_ = true;
-    // Held until it is renamed or removed, after the descriptor closes.
+    // Held until it is renamed or removed, after the descriptor closes; known as this
+    // program's by its record until then.
     held_ = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+    record_ = RecordTemporary(descriptor_, temporary_);
     WriteStep();
     return true;
 }
@@ -369,6 +376,18 @@ void AtomicFileWrite::Release()
     if (held_ >= 0)
         ::close(held_);
     held_ = -1;
+    // The temporary is renamed or removed by now.
+    if (!record_.empty())
+        ::unlink(record_.c_str());
+    record_.clear();
+}
+
+void RemoveKilledWriteTemporaries()
+{
+    std::vector<std::pair<std::filesystem::path, int>> noLocks;
+    RemoveRecordedTemporaries([](const std::filesystem::path&) { return true; }, &noLocks);
+    for (const auto& [folder, refusal] : noLocks)
+        SayKeepsNoLocks(folder, refusal);
 }
 
 std::filesystem::path AtomicFileWrite::AbsoluteFile() const

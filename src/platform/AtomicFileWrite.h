@@ -49,8 +49,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& b
 // such a name is written through or taken over. A file made in pieces (a download, a log kept
 // while a run goes on) is Open'ed, given its pieces with Append, then committed. A temporary not
 // committed is removed when the object goes. The temporary is held (flock) until it is renamed
-// or removed; what killed writes of the file left under the same names and no running write
-// holds is removed before a durable write makes its own.
+// or removed, and recorded in the user's own folder until then (TemporariesFolder): what killed
+// writes of the file left under the same names, that its record shows is the program's and no
+// running write holds, is removed before a durable write makes its own. The write lists no
+// folder for it: only the records.
+// At the start: every temporary a killed write of this user left, known by its record, that no
+// running write holds, goes; a file of that name that is not the one recorded stays.
+void RemoveKilledWriteTemporaries();
+
 class AtomicFileWrite {
 public:
     enum class Failure { None, Open, Write, Rename };
@@ -106,6 +112,7 @@ private:
     bool committed_ = false;
     int descriptor_ = -1;        // the temporary file while it is written
     int held_ = -1;              // the temporary's lock, held until it is renamed or removed
+    std::filesystem::path record_; // the temporary's record, removed with the lock
     // The file replaced, as its owner set it, kept open from Open on (so that what is written
     // in place, and what a rename replaces, is the file that was looked at); none when nothing
     // is there yet.

@@ -1,6 +1,9 @@
 #include "FileIo.h"
 
 #include "FileHooks.h"
+#include "FileLock.h"
+#include "Host.h"
+#include "KeptWrites.h"
 #include "WriteHooks.h"
 
 #include <algorithm>
@@ -9,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <sstream>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -182,23 +187,135 @@ bool MadeOf(const std::string& file, const std::string& name)
     return true;
 }
 
-int RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& leftover)
+namespace {
+
+// A record of a temporary: a first line that marks it, the boot and the process that made it,
+// then the temporary's path. Named after the temporary's device and inode, which no other file
+// standing has.
+constexpr std::string_view TemporaryMark = "Vexal temporary\n";
+
+// This boot of the system, which tells a process of it from one of an earlier boot of the same number.
+const std::string& BootId()
+{
+    static const std::string id = [] {
+        std::string text;
+        TakeFile("/proc/sys/kernel/random/boot_id", text);
+        return text.substr(0, text.find('\n'));
+    }();
+    return id;
+}
+
+// Whether the process that wrote a record may still be writing: it runs in this boot.
+bool WriterRuns(const std::string& boot, long pid)
+{
+    return !BootId().empty() && boot == BootId() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+std::filesystem::path TemporariesFolder() { return UnfinishedWritesFolder().parent_path() / "temporaries"; }
+
+std::filesystem::path RecordTemporary(int descriptor, const std::filesystem::path& file)
+{
+    struct stat st {};
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec).lexically_normal();
+    if (ec || ::fstat(descriptor, &st) != 0)
+        return {};
+    const std::filesystem::path folder = TemporariesFolder();
+    const std::filesystem::path record = folder / (std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino));
+    const auto open = [&record] {
+        return ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT) {
+        std::filesystem::create_directories(folder, ec);
+        fd = open();
+    }
+    if (fd < 0)
+        return {};
+    const std::string text = std::string(TemporaryMark) + BootId() + " " + std::to_string(::getpid()) + "\n" +
+                             absolute.string() + "\n";
+    const bool written = PutAll(fd, text, 0, record, false) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(record.c_str());
+        return {};
+    }
+    return record;
+}
+
+int RemoveRecordedTemporaries(const std::function<bool(const std::filesystem::path&)>& which,
+                              std::vector<std::pair<std::filesystem::path, int>>* noLocks)
 {
     std::error_code ec;
     int removed = 0;
-    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::filesystem::path file = it->path();
-        if (!leftover(file.filename().string()))
+    for (std::filesystem::directory_iterator it(TemporariesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path record = it->path();
+        std::string text;
+        unsigned long long device = 0, inode = 0;
+        char dash = 0;
+        std::istringstream name(record.filename().string());
+        if (!(name >> device >> dash >> inode) || dash != '-' || !TakeFile(record, text))
             continue;
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // The mark, "<boot> <process>", the path: a record cut short names nothing.
+        std::istringstream lines(text);
+        std::string mark, writer, path;
+        std::getline(lines, mark);
+        std::getline(lines, writer);
+        if (!std::getline(lines, path) || mark + "\n" != TemporaryMark || !lines.good() ||
+            !std::filesystem::path(path).is_absolute()) {
+            ::unlink(record.c_str());
+            continue;
+        }
+        std::filesystem::path file = path;
+        struct stat st {};
+        bool there = ::lstat(file.c_str(), &st) == 0;
+        if (!there || !SameFile(st, device, inode)) {
+            // Its folder moved since: the file of its name in the program folder in use.
+            const std::filesystem::path inUse = ProgramFolder() / file.filename();
+            struct stat moved {};
+            if (::lstat(inUse.c_str(), &moved) == 0 && S_ISREG(moved.st_mode) && SameFile(moved, device, inode)) {
+                file = inUse;
+                st = moved;
+                there = true;
+            }
+        }
+        if (!which(file))
+            continue;
+        if (!there) {
+            // Gone (renamed or removed, the record's own removal cut short); a folder not there
+            // (a stick not plugged in) may bring it back.
+            if (std::error_code looked; std::filesystem::is_directory(file.parent_path(), looked))
+                ::unlink(record.c_str());
+            continue;
+        }
+        // Another file stands at its name now: it is not the program's.
+        if (!S_ISREG(st.st_mode) || !SameFile(st, device, inode)) {
+            ::unlink(record.c_str());
+            continue;
+        }
+        // Opened to write where it may be, so that a network file system takes its lock.
+        int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        // A write that goes on holds its file; one whose lock cannot be tried is left alone.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::unlink(file.c_str()) == 0)
-            ++removed;
+        struct stat opened {};
+        int refusal = 0;
+        const LockTry lock = ::fstat(fd, &opened) == 0 && SameFile(opened, st) ? TryFileLock(fd, &refusal) : LockTry::Held;
+        // A write that goes on holds its temporary.
+        std::istringstream by(writer);
+        std::string boot;
+        long pid = 0;
+        by >> boot >> pid;
+        if (lock == LockTry::NoLocks && noLocks)
+            noLocks->emplace_back(file.parent_path(), refusal);
+        if (lock == LockTry::Taken || (lock == LockTry::NoLocks && !WriterRuns(boot, pid))) {
+            if (::unlink(file.c_str()) == 0)
+                ++removed;
+            ::unlink(record.c_str());
+        }
         ::close(fd);
     }
     return removed;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -73,9 +74,23 @@ int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem:
 std::filesystem::path OwnFileName(const std::filesystem::path& name, std::string_view letters);
 // Whether `file` (a name in a folder) is one MakeOwnFile makes of `name` (a name too).
 bool MadeOf(const std::string& file, const std::string& name);
-// Removes from `folder` every file whose name `leftover` accepts and that no running write
-// holds (what a write that was killed left), and answers how many went.
-int RemoveLeftovers(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& leftover);
+
+// The temporaries of whole-file writes are recorded in the user's own folder while they stand
+// (their path, device and inode, and the process writing them), so that what a killed write
+// left is known as the program's by its record, never by the shape of its name: a file of such
+// a name that another program or the user made is never taken for one.
+std::filesystem::path TemporariesFolder();
+// Records the temporary `file`, just made as `descriptor` and held by its write: the record, to
+// remove once the temporary is renamed or removed; empty where none could be made (a kill then
+// leaves the temporary where it is, as it leaves one whose record a power cut lost).
+std::filesystem::path RecordTemporary(int descriptor, const std::filesystem::path& file);
+// Removes each recorded temporary `which` accepts (by its absolute path) that is still the file
+// recorded and that no running write holds, and the records of those gone; answers how many
+// went. A record whose folder is not there waits for it. Where the file system keeps no locks,
+// a temporary whose writer still runs stays, and `noLocks` (when given) gets its folder and the
+// system's refusal.
+int RemoveRecordedTemporaries(const std::function<bool(const std::filesystem::path&)>& which,
+                              std::vector<std::pair<std::filesystem::path, int>>* noLocks = nullptr);
 
 } // namespace fileio
 

@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "FileChecks.h"
 #include "FileIo.h"
 #include "WriteHooks.h"
 
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace vexal {
@@ -50,11 +52,53 @@ std::string ProcessName(long pid)
 
 } // namespace
 
+LockTry TryFileLock(int descriptor, int* refusal)
+{
+    for (;;) {
+        int error = FileLockRefusal(descriptor);
+        if (error == 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            return LockTry::Taken;
+        if (error == 0)
+            error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == EWOULDBLOCK)
+            return LockTry::Held;
+        // ENOLCK, EOPNOTSUPP, ENOSYS, or EBADF where a network file system asks for a file open
+        // to write: nobody holds a lock the system does not keep.
+        if (refusal)
+            *refusal = error;
+        return LockTry::NoLocks;
+    }
+}
+
+std::string KeepsNoLocks(const std::filesystem::path& folder, int refusal)
+{
+    const char* why = refusal == ENOLCK  ? "its file system keeps none"
+                      : refusal == EBADF ? "its file system locks only a file this user may write"
+                                         : "its file system does not take them";
+    return "The folder " + folder.string() + " keeps no locks (" + why +
+           "). The program goes on without them, but two instances of it writing one file there at once may "
+           "lose what one of them wrote.";
+}
+
+void SayKeepsNoLocks(const std::filesystem::path& folder, int refusal)
+{
+    ReportFileProblem(folder, KeepsNoLocks(folder, refusal));
+}
+
 std::string LockHolderOf(int descriptor)
 {
     struct stat st {};
     if (::fstat(descriptor, &st) != 0)
         return "another program";
+    // A network file system keeps a flock as a lock of bytes on the server, and shows it so:
+    // there any lock of bytes on the file keeps the writers out.
+    struct statfs system {};
+    const bool bytesLockFlocks = ::fstatfs(descriptor, &system) == 0 &&
+                                 (system.f_type == 0x6969 /* NFS */ || system.f_type == 0x517B /* SMB */ ||
+                                  static_cast<uint32_t>(system.f_type) == 0xFF534D42u /* CIFS */ ||
+                                  static_cast<uint32_t>(system.f_type) == 0xFE534D42u /* SMB2 */);
     // The system's table of locks: "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF",
     // a waiter's line marked "->".
     std::ifstream locks("/proc/locks");
@@ -64,7 +108,8 @@ std::string LockHolderOf(int descriptor)
         std::istringstream fields(line);
         std::string number, kind, mode, access, where;
         long pid = 0;
-        if (!(fields >> number >> kind >> mode >> access >> pid >> where) || pid <= 0 || pid == ::getpid())
+        if (!(fields >> number >> kind >> mode >> access >> pid >> where) || pid <= 0 || pid == ::getpid() ||
+            (kind != "FLOCK" && (kind != "POSIX" || !bytesLockFlocks)))
             continue;
         unsigned major = 0, minor = 0;
         unsigned long long inode = 0;
@@ -115,12 +160,13 @@ void FileWriteLock::Take()
         return;
     if (HeldByThisThread(descriptor_))
         return; // held already, by a rewrite of this thread
-    int taken = ::flock(descriptor_, LOCK_EX | LOCK_NB);
-    if (taken != 0 && errno == EWOULDBLOCK) {
+    // Where the file system keeps no locks, none is held, and the write goes on as before.
+    LockTry taken = TryFileLock(descriptor_);
+    if (taken == LockTry::Held) {
         FileLocking(descriptor_, true);
         const auto until = std::chrono::steady_clock::now() + Patience;
-        while ((taken = ::flock(descriptor_, LOCK_EX | LOCK_NB)) != 0 && (errno == EINTR || errno == EWOULDBLOCK)) {
-            if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() >= until) {
+        while ((taken = TryFileLock(descriptor_)) == LockTry::Held) {
+            if (std::chrono::steady_clock::now() >= until) {
                 std::error_code ec;
                 const std::filesystem::path file =
                     std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor_), ec);
@@ -132,7 +178,7 @@ void FileWriteLock::Take()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    held_ = taken == 0;
+    held_ = taken == LockTry::Taken;
     if (!held_)
         return;
     heldHere.emplace_back(device_, inode_);

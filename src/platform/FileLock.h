@@ -13,8 +13,27 @@
 
 namespace vexal {
 
+// What a try of a file's lock, without waiting, met.
+enum class LockTry {
+    Taken,   // held now, until the descriptor closes or lets it go
+    Held,    // another holds it: a write that goes on
+    NoLocks, // the file system keeps no such lock (or none through this descriptor): none is held
+};
+// Tries the lock every writer takes (flock, exclusive) on the open file `descriptor`. A network
+// file system keeps it as a lock of bytes, which it grants only through a descriptor open to
+// write: a file is opened so to be locked wherever the user may write it. The system's refusal
+// of a NoLocks goes into `refusal`.
+LockTry TryFileLock(int descriptor, int* refusal = nullptr);
+// "The folder <folder> keeps no locks (<why>): ...", for a NoLocks the system refused with
+// `refusal`; SayKeepsNoLocks shows it once (ReportFileProblem), where no lock is held.
+std::string KeepsNoLocks(const std::filesystem::path& folder, int refusal);
+void SayKeepsNoLocks(const std::filesystem::path& folder, int refusal);
+
 // Who holds the lock of the open file `descriptor`, in words: "another instance of the program
-// (process 1234, which is stopped)", or "another program" where the system does not tell.
+// (process 1234, which is stopped)", or "another program" where the system does not tell. Only
+// a lock of the kind that keeps the writers out counts: a flock, or on a file system that keeps
+// flocks as locks of bytes (NFS, SMB) a lock of bytes; a backup tool's lock of bytes on a local
+// file, which never stops a flock, is not the holder.
 std::string LockHolderOf(int descriptor);
 // The running process `pid` as a lock's holder, in the same words: an instance of the program
 // or another program, and whether it is stopped.

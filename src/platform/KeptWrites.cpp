@@ -4,6 +4,7 @@
 
 #include "FileIo.h"
 #include "AtomicFileWrite.h"
+#include "Host.h"
 #include "MsgBox.h"
 #include "WriteHooks.h"
 
@@ -18,7 +19,6 @@
 #include <system_error>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,10 +93,10 @@ bool ReadKept(const std::string& text, KeptWrite& kept)
     return kept.target.is_absolute();
 }
 
-// Whether `now` is what writing `after` in place over `before` can leave when cut at any
+// Whether `now` is what writing `after` in place over `before` can leave when killed at any
 // length: the new bytes' first part over the old ones, the rest of the old ones after it, or
 // the new bytes whole.
-bool CutShape(std::string_view now, std::string_view before, std::string_view after)
+bool KillShape(std::string_view now, std::string_view before, std::string_view after)
 {
     if (now == after)
         return true;
@@ -114,44 +114,86 @@ bool CutShape(std::string_view now, std::string_view before, std::string_view af
     return now.size() - same <= prefix;
 }
 
+// The least a disk writes whole: a power cut leaves each block of a file as the disk last wrote
+// it, old or new, in any order.
+constexpr std::size_t DiskBlock = 512;
+
+// Whether `now` is what a kill or a power cut can leave of that write: what a kill leaves, or a
+// file of the old length, the new or one between (a file that grew), whose every block holds
+// the old bytes there or the new ones (the new bytes, then the old ones past them until the
+// file is cut to the new length).
+bool CutShape(std::string_view now, std::string_view before, std::string_view after)
+{
+    if (KillShape(now, before, after))
+        return true;
+    if (now.size() < std::min(before.size(), after.size()) || now.size() > std::max(before.size(), after.size()))
+        return false;
+    for (std::size_t at = 0; at < now.size(); at += DiskBlock) {
+        const std::string_view block = now.substr(at, DiskBlock);
+        const bool old = at + block.size() <= before.size() && block == before.substr(at, block.size());
+        bool made = true;
+        for (std::size_t i = 0; made && i < block.size(); ++i) {
+            const std::size_t byte = at + i;
+            made = byte < after.size() ? block[i] == after[byte] : byte < before.size() && block[i] == before[byte];
+        }
+        if (!old && !made)
+            return false;
+    }
+    return true;
+}
+
 // What a start does with a kept write.
 enum class Finding {
     Done,         // nothing to put back: the file holds its old bytes or its new, or went since
     Cut,          // the file is the one that was cut, holding what the cut left: put back
+    Copy,         // a file holding what the cut left that is not the one cut: left, and named
     Changed,      // the file was changed since (restored, replaced, saved by another): left
     FolderAbsent, // its folder is not there (a stick not plugged in): the copy waits
     Unreadable,   // the file is there but cannot be read now: the copy waits, and it is named
 };
 
-Finding Find(const KeptWrite& write, int& cause)
+// The write's file, as `file` holds it now; `holdsBefore` when it holds the old bytes.
+Finding Find(const KeptWrite& write, const std::filesystem::path& file, int& cause, bool& holdsBefore)
 {
     struct stat folder {}, target {};
-    if (::stat(write.target.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (::stat(file.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return Finding::FolderAbsent;
-    if (::stat(write.target.c_str(), &target) != 0)
+    if (::stat(file.c_str(), &target) != 0)
         return errno == ENOENT ? Finding::Done : Finding::FolderAbsent;
     std::string now;
     if (!S_ISREG(target.st_mode))
         return Finding::Changed;
     errno = 0;
-    if (!TakeFile(write.target, now)) {
+    if (!TakeFile(file, now)) {
         cause = errno ? errno : EIO;
         return cause == ENOENT ? Finding::Done : Finding::Unreadable;
     }
-    if (now == write.before)
+    holdsBefore = now == write.before;
+    if (holdsBefore)
         return Finding::Done;
     if (write.earlier)
         return now.size() == write.afterLength && Fingerprint(now) == write.afterPrint ? Finding::Done
                                                                                        : Finding::Changed;
     if (now == write.after)
         return Finding::Done;
-    return SameFile(target, write.device, write.inode) && CutShape(now, write.before, write.after) ? Finding::Cut : Finding::Changed;
+    if (!CutShape(now, write.before, write.after))
+        return Finding::Changed;
+    return SameFile(target, write.device, write.inode) ? Finding::Cut : Finding::Copy;
+}
+
+// Whether the file at `path` is the one the write was cut in, by its device and inode.
+bool IsCutFile(const KeptWrite& write, const std::filesystem::path& path)
+{
+    struct stat st {};
+    return !write.earlier && ::stat(path.c_str(), &st) == 0 && SameFile(st, write.device, write.inode);
 }
 
 // Each kept copy (of a file named `filename`, or every one) that no running write holds, read
-// while it is locked; `each` answers whether to remove it.
+// while it is locked; `each` is given its text and its path, and answers whether to remove it.
+// Where the folder keeps no locks, each is read all the same, and `noLocks` (when given) gets the
+// system's refusal.
 template <class Each>
-void EachKept(const std::string& filename, const Each& each)
+void EachKept(const std::string& filename, const Each& each, int* noLocks = nullptr)
 {
     std::error_code ec;
     std::vector<std::filesystem::path> kept;
@@ -160,23 +202,162 @@ void EachKept(const std::string& filename, const Each& each)
             kept.push_back(it->path());
     std::sort(kept.begin(), kept.end());
     for (const std::filesystem::path& file : kept) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Open to write, so that a network file system takes its lock.
+        int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        // Locked: a write another running instance is making.
+        // Held: a write another running instance is making.
         struct stat st {};
         std::string text;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-            TakeAll(fd, text) != 0) {
+        int refusal = 0;
+        const LockTry lock = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? TryFileLock(fd, &refusal) : LockTry::Held;
+        if (lock == LockTry::Held || TakeAll(fd, text) != 0) {
             ::close(fd);
             continue;
         }
-        if (each(text))
+        if (lock == LockTry::NoLocks && noLocks)
+            *noLocks = refusal;
+        if (each(text, file))
             ::unlink(file.c_str());
         ::close(fd);
     }
 }
 
+// Where the user finds the old bytes of a cut save that no file holds any more: a file of the
+// saved file's name in the user's folder Vexal/Kept, given the kept copy's own letters, so that
+// a start that names it again names the same file. Empty, with the reason, where it cannot be
+// written.
+std::filesystem::path KeepForUser(const KeptWrite& write, const std::filesystem::path& kept, std::string& reason)
+{
+    const std::filesystem::path folder = UserProfileFolder() / "Vexal" / "Kept";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // The kept copy is "<name>.<six letters>.was".
+    const std::string letters = kept.stem().extension().string();
+    std::filesystem::path file = OwnFileName(folder / write.target.filename(), letters.substr(std::min<std::size_t>(1, letters.size())));
+    int fd = letters.size() == 7 ? ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
+    if (fd < 0 && (letters.size() != 7 || errno == EEXIST)) {
+        std::string there;
+        if (letters.size() == 7 && TakeFile(file, there) && there == write.before)
+            return file;
+        fd = MakeOwnFile(folder / write.target.filename(), 0600, file);
+    }
+    int error = fd < 0 ? errno : PutAll(fd, write.before, 0, file, true);
+    if (error == 0)
+        error = SyncToDisk(fd, file);
+    if (fd >= 0)
+        ::close(fd);
+    if (error == 0) {
+        SyncFolder(file);
+        return file;
+    }
+    if (fd >= 0)
+        ::unlink(file.c_str());
+    reason = WriteFailure(file, ReasonOfError(error));
+    return {};
+}
+
+// At the start, a kept write: the file cut put back where the start finds it as the cut left
+// it, and what to say collected in `said`, to be shown once no lock is held. The file is the
+// one of the write's device and inode: at its path, or, after its folder was moved, the file of
+// its name in the program folder in use. A copy of it made after the cut, at the other of those
+// two places, is named with the place of the old bytes. True to drop the kept write.
+bool PutBack(const KeptWrite& write, const std::filesystem::path& kept, std::vector<std::string>& said)
+{
+    std::error_code ec;
+    const std::filesystem::path inUse =
+        std::filesystem::absolute(ProgramFolder() / write.target.filename(), ec).lexically_normal();
+    std::filesystem::path file = write.target;
+    std::vector<std::filesystem::path> others;
+    if (inUse != write.target) {
+        const bool moved = !IsCutFile(write, write.target) && IsCutFile(write, inUse);
+        file = moved ? inUse : write.target;
+        others.push_back(moved ? write.target : inUse);
+    }
+    int cause = 0;
+    bool holdsBefore = false;
+    Finding found = Finding::Done;
+    std::string putBack;
+    {
+        // Looked at and put back under the file's lock, which every writer of it takes: a
+        // running instance's write is never put over. Nothing is said while it is held.
+        std::optional<FileWriteLock> lock;
+        try {
+            lock.emplace(file);
+        } catch (const FileLockHeldTooLong& held) {
+            said.push_back(file.string() + " was being saved when the program last stopped, and the save did not "
+                                           "finish. It is not looked at now: " + held.Reason() +
+                           "; the program looks at it again at its next start.");
+            return false;
+        }
+        found = Find(write, file, cause, holdsBefore);
+        if (found == Finding::Cut && !WriteFileAtomically(file, write.before, putBack))
+            putBack = WriteFailure(file, putBack);
+        else if (found == Finding::Cut)
+            holdsBefore = true;
+    }
+    // Copies of the file made since the cut, which hold what it left: named, never put back.
+    std::vector<std::filesystem::path> copies;
+    if (found == Finding::Copy)
+        copies.push_back(file);
+    for (const std::filesystem::path& other : others) {
+        struct stat st {}, cut {};
+        std::string now;
+        if (::stat(other.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            !(::stat(file.c_str(), &cut) == 0 && SameFile(st, cut)) && !IsCutFile(write, other) && !write.earlier &&
+            TakeFile(other, now) && now != write.before && now != write.after && CutShape(now, write.before, write.after))
+            copies.push_back(other);
+    }
+    // Where the old bytes are once the start is done: in the file, or kept for the user.
+    std::string place, failed;
+    if (found == Finding::Changed || !copies.empty()) {
+        if (holdsBefore)
+            place = file.string();
+        else
+            place = KeepForUser(write, kept, failed).string();
+    }
+    const auto before = [&](const char* who) {
+        return place.empty() ? std::string(" What ") + who + " held before that save stays with the program until its "
+                                                             "next start: " + failed
+                             : std::string(" What ") + who + " held before that save is in " + place + ".";
+    };
+    bool drop = failed.empty();
+    switch (found) {
+    case Finding::Done: break;
+    case Finding::FolderAbsent: drop = false; break;
+    case Finding::Unreadable:
+        said.push_back(ReadFailure(file, cause) +
+                       " It was being saved when the program last stopped, and the save did not finish; the "
+                       "program looks at it again at its next start.");
+        drop = false;
+        break;
+    case Finding::Changed:
+        said.push_back(file.string() +
+                       " was being saved when the program last stopped, and the save did not finish. The file has "
+                       "been changed since, so it is left as it stands." + before("it"));
+        break;
+    case Finding::Copy: break;
+    case Finding::Cut:
+        if (!putBack.empty()) {
+            said.push_back(putBack +
+                           " It was being saved when the program last stopped, and the save was cut short; "
+                           "the program puts it back as it was before that save at its next start.");
+            drop = false;
+            break;
+        }
+        said.push_back(file.string() +
+                       " was being saved when the program last stopped, and the save was cut short. It is put "
+                       "back as it was before that save.");
+        break;
+    }
+    for (const std::filesystem::path& copy : copies)
+        said.push_back(copy.string() + " holds part of a save of " + write.target.string() +
+                       " that was cut short when the program last stopped. It is a copy made since the cut, so it "
+                       "is left as it stands." + before("the file"));
+    return drop;
+}
 
 // Makes a kept file of this process's own in the user's folder, named after `name`, locked,
 // holding what `text` gives: 0 with `file` and `descriptor` open, or the system's error with
@@ -262,44 +443,74 @@ bool ReadChange(const std::string& text, KeptChangeRead& change)
     return at == text.size() && change.first.is_absolute();
 }
 
+// What a start found of a kept change at the files it names.
+enum class ChangeAt {
+    Wait,     // the first file's folder is not there, the first file cannot be read now, or
+              // another instance held a file too long: the change is looked at again next time
+    NotTaken, // the first file does not hold the change (or was changed since): nothing to do
+    Taken,    // the first file holds it: finished in each other file that held its old bytes
+};
+
 // At the start: a change cut short after its first file took it is finished in each other file
 // that still holds its old bytes; one whose first file did not take it (or was changed since)
-// leaves the others as they are. False to keep it: the first file's folder is not there, or
-// the first file is there and cannot be read now.
-bool FinishChange(const KeptChangeRead& change)
+// leaves the others as they are. What to say goes into `said`, to be shown once no lock is held.
+ChangeAt FinishChange(const KeptChangeRead& change, std::vector<std::string>& said)
 {
     struct stat folder {}, first {};
     if (::stat(change.first.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-        return false;
+        return ChangeAt::Wait;
     if (::stat(change.first.c_str(), &first) != 0 || !S_ISREG(first.st_mode))
-        return true;
+        return ChangeAt::NotTaken;
     std::string now;
     errno = 0;
     if (!TakeFile(change.first, now))
-        return errno == ENOENT;
+        return errno == ENOENT ? ChangeAt::NotTaken : ChangeAt::Wait;
     if (now.size() != change.firstLength || Fingerprint(now) != change.firstPrint)
-        return true;
+        return ChangeAt::NotTaken;
+    ChangeAt found = ChangeAt::Taken;
     for (const KeptPart& part : change.rest) {
         // Looked at and finished under the file's lock, which every writer of it takes.
         std::optional<FileWriteLock> lock;
         try {
             lock.emplace(part.file);
-        } catch (const FileLockHeldTooLong&) {
-            continue; // another instance is writing it: what it writes stands
+        } catch (const FileLockHeldTooLong& held) {
+            said.push_back(part.file.string() + " was being changed with " + change.first.string() +
+                           " when the program last stopped. It is not looked at now: " + held.Reason() +
+                           "; the program looks at it again at its next start.");
+            found = ChangeAt::Wait;
+            continue;
         }
+        // A file changed since (a line typed) keeps what it holds.
         if (!TakeFile(part.file, now) || now != part.before)
             continue;
         std::string reason;
         if (!WriteFileAtomically(part.file, part.after, reason)) {
-            MsgBox(WriteFailure(part.file, reason) + " It no longer pairs with " + change.first.string() + ".",
-                   vbExclamation);
+            said.push_back(WriteFailure(part.file, reason) + " It no longer pairs with " + change.first.string() + ".");
             continue;
         }
-        MsgBox(part.file.string() + " was being changed with " + change.first.string() +
-                   " when the program last stopped. The change is finished, so that the two pair.",
-               vbExclamation);
+        said.push_back(part.file.string() + " was being changed with " + change.first.string() +
+                       " when the program last stopped. The change is finished, so that the two pair.");
     }
-    return true;
+    return found;
+}
+
+// The same change at the files of its names in the program folder in use, for a folder moved
+// or copied since: the files are known by what they hold (the first the change's new bytes,
+// each other its old ones), as the change is finished wherever they stand.
+KeptChangeRead InProgramFolder(const KeptChangeRead& change)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(ProgramFolder(), ec).lexically_normal();
+    KeptChangeRead moved;
+    if (change.first.parent_path() == folder)
+        return moved;
+    moved.first = folder / change.first.filename();
+    moved.firstLength = change.firstLength;
+    moved.firstPrint = change.firstPrint;
+    for (const KeptPart& part : change.rest)
+        if (part.file.parent_path() == change.first.parent_path())
+            moved.rest.push_back({folder / part.file.filename(), part.before, part.after});
+    return moved;
 }
 
 } // namespace
@@ -371,66 +582,44 @@ int KeptChange::Keep(const std::filesystem::path& first, std::string_view firstA
 
 void PutBackUnfinishedWrites()
 {
-    EachKept({}, [](const std::string& text) {
-        // Changes of several files come after: each of their files is first as its own write left it.
-        if (text.compare(0, ChangeMark.size(), ChangeMark) == 0)
-            return false;
-        // A copy cut short while it was kept: its write had not touched the file.
-        KeptWrite write;
-        if (!ReadKept(text, write))
-            return true;
-        // Looked at and put back under the file's lock, which every writer of it takes: a
-        // running instance's write is never put over.
-        std::optional<FileWriteLock> lock;
-        try {
-            lock.emplace(write.target);
-        } catch (const FileLockHeldTooLong&) {
-            return false; // kept for the next start
-        }
-        int cause = 0;
-        switch (Find(write, cause)) {
-        case Finding::Done: return true;
-        case Finding::FolderAbsent: return false;
-        case Finding::Unreadable:
-            MsgBox(ReadFailure(write.target, cause) +
-                       " It was being saved when the program last stopped, and the save did not finish; the "
-                       "program looks at it again at its next start.",
-                   vbExclamation);
-            return false;
-        case Finding::Changed:
-            MsgBox(write.target.string() +
-                       " was being saved when the program last stopped, and the save did not finish. The file has "
-                       "been changed since, so it is left as it stands.",
-                   vbExclamation);
-            return true;
-        case Finding::Cut: break;
-        }
-        std::string reason;
-        if (!WriteFileAtomically(write.target, write.before, reason)) {
-            MsgBox(WriteFailure(write.target, reason) +
-                       " It was being saved when the program last stopped, and the save was cut short; "
-                       "the program puts it back as it was before that save at its next start.",
-                   vbExclamation);
-            return false;
-        }
-        MsgBox(write.target.string() +
-                   " was being saved when the program last stopped, and the save was cut short. It is put "
-                   "back as it was before that save.",
-               vbExclamation);
-        return true;
-    });
-    EachKept({}, [](const std::string& text) {
-        // The writes of one file were seen to above; what stands of them now waits for its folder.
-        if (text.compare(0, ChangeMark.size(), ChangeMark) != 0)
-            return false;
-        KeptChangeRead change;
-        return !ReadChange(text, change) || FinishChange(change);
-    });
+    // Said once every lock is let go: no lock is held while a message waits for its OK.
+    std::vector<std::string> said;
+    int noLocks = 0;
+    EachKept(
+        {},
+        [&](const std::string& text, const std::filesystem::path& kept) {
+            // Changes of several files come after: each of their files is first as its own write left it.
+            if (text.compare(0, ChangeMark.size(), ChangeMark) == 0)
+                return false;
+            // A copy cut short while it was kept: its write had not touched the file.
+            KeptWrite write;
+            return !ReadKept(text, write) || PutBack(write, kept, said);
+        },
+        &noLocks);
+    EachKept(
+        {},
+        [&](const std::string& text, const std::filesystem::path&) {
+            // The writes of one file were seen to above; what stands of them now waits for its folder.
+            if (text.compare(0, ChangeMark.size(), ChangeMark) != 0)
+                return false;
+            KeptChangeRead change;
+            if (!ReadChange(text, change))
+                return true;
+            const ChangeAt at = FinishChange(change, said);
+            const KeptChangeRead moved = InProgramFolder(change);
+            const ChangeAt there = moved.first.empty() ? ChangeAt::NotTaken : FinishChange(moved, said);
+            return at != ChangeAt::Wait || there == ChangeAt::Taken;
+        },
+        &noLocks);
+    if (noLocks != 0)
+        SayKeepsNoLocks(UnfinishedWritesFolder(), noLocks);
+    for (const std::string& text : said)
+        MsgBox(text, vbExclamation);
 }
 
 void DropKeptWritesOf(const std::filesystem::path& target)
 {
-    EachKept(target.filename().string(), [&](const std::string& text) {
+    EachKept(target.filename().string(), [&](const std::string& text, const std::filesystem::path&) {
         KeptWrite write;
         return ReadKept(text, write) && write.target == target;
     });

@@ -14,12 +14,16 @@ namespace vexal {
 std::filesystem::path UnfinishedWritesFolder();
 // At the start, before any file is read: every file whose write in place was cut short (the
 // program was killed, the power failed) and that is still the file that was cut (its device
-// and inode), holding what the cut can leave (the new bytes' first part over the old ones), is
-// put back as it was before that write, and named once in a message. One that cannot be put
-// back is named with the cause and tried again next time. A file changed since by anyone (a
-// backup restored, another's save) is left as it stands and named once; the copy of a file
-// whose folder is not there (a stick not plugged in) waits for a start that finds the folder.
-// A write another running instance is making is left to it.
+// and inode; at its path, or after a move of its folder the file of its name in the program
+// folder in use), holding what the cut can leave (the new bytes' first part over the old ones,
+// or every block the old one's or the new one's), is put back as it was before that write, and
+// named once in a message. One that cannot be put back is named with the cause and tried again
+// next time. A file changed since by anyone (a backup restored, another's save) and a copy of a
+// torn file made since are left as they stand and named once, with where the old bytes are (the
+// file put back, or a file of the user's folder Vexal/Kept); the copy of a file whose folder is
+// not there (a stick not plugged in) waits for a start that finds the folder. A write another
+// running instance is making is left to it; a file another holds too long is named and looked at
+// next time. Every message is shown once no lock is held.
 void PutBackUnfinishedWrites();
 // A write of `target` (an absolute path) finished: the copies earlier writes of it left are
 // out of date, and go.

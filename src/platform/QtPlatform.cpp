@@ -46,7 +46,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,15 +188,11 @@ public:
         for (;;) {
             if (!OpenLock())
                 return;
-            while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-                if (errno == EINTR)
-                    continue;
-                if (errno != EWOULDBLOCK) {
+            for (int refusal = 0; TryFileLock(fd_, &refusal) != LockTry::Taken;) {
+                if (refusal != 0) {
                     // A file system that keeps no such locks: the file is read and written as before.
-                    const int error = errno;
                     Close();
-                    ReportFileProblem(lockName_, file_.string() + " cannot be locked against another instance of the program: " +
-                                                     std::strerror(error) + ". Two instances saving settings at once may lose one.");
+                    SayKeepsNoLocks(file_.parent_path(), refusal);
                     return;
                 }
                 if (std::chrono::steady_clock::now() >= until) {

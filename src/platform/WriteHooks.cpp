@@ -46,4 +46,10 @@ void FileLocking(int descriptor, bool waiting)
         hooks->Locking(descriptor, waiting);
 }
 
+int FileLockRefusal(int descriptor)
+{
+    WriteHooks* hooks = Installed().load();
+    return hooks ? hooks->LockRefusal(descriptor) : 0;
+}
+
 } // namespace vexal

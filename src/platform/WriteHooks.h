@@ -22,6 +22,9 @@ public:
     // A writer took the lock of the open file `descriptor` (false), or is about to wait for
     // one another holder has (true).
     virtual void Locking(int /*descriptor*/, bool /*waiting*/) {}
+    // 0, or the system's error a try of the lock of the open file `descriptor` meets instead
+    // (a file system that keeps no locks, or one that locks only a file open to write).
+    virtual int LockRefusal(int /*descriptor*/) { return 0; }
 };
 
 // Installs the hooks every write of this layer goes through from now on (none: nullptr).
@@ -33,5 +36,6 @@ int WriteSyncFailure(const std::filesystem::path& target);
 void BatchSyncing(const std::filesystem::path& file, std::uintmax_t device, std::uintmax_t inode);
 void WriteStep();
 void FileLocking(int descriptor, bool waiting);
+int FileLockRefusal(int descriptor);
 
 } // namespace vexal

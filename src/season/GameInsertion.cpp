@@ -77,12 +77,8 @@ Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNum
             return found;
     const int32_t count = file.Count();
 
-    // The work copy an earlier version left under its one fixed name; what a killed rewrite
-    // left under this one's names goes when the write makes its own.
+    // What a killed rewrite left under this one's names goes when the write makes its own.
     const std::filesystem::path work = WorkCopyPath();
-    std::error_code ec;
-    if (std::filesystem::exists(work, ec))
-        std::filesystem::remove(work, ec);
 
     std::vector<uint8_t> out;
     out.reserve((static_cast<std::size_t>(count) + 1) * GameRecord::Size);
@@ -180,21 +176,6 @@ std::filesystem::path BackupPath(const std::filesystem::path& seasonFile)
     std::filesystem::path backup = seasonFile;
     backup += ".old";
     return backup;
-}
-
-void RemoveWriteLeftovers(const std::filesystem::path& folder)
-{
-    // A name made of `name` with its six letters and the extension `extension` after them.
-    const auto madeOf = [](const std::string& file, std::string_view extension) {
-        const std::size_t made = 7 + extension.size();
-        return file.size() > made && file.compare(file.size() - extension.size(), extension.size(), extension) == 0 &&
-               fileio::MadeOf(file, file.substr(0, file.size() - made) + std::string(extension));
-    };
-    const std::string work = WorkCopyPath().filename().string();
-    fileio::RemoveLeftovers(folder, [&](const std::string& file) {
-        return madeOf(file, ".tmp~") || fileio::MadeOf(file, work) ||
-               (madeOf(file, ".new") && file.size() > 15 && file.compare(file.size() - 15, 4, ".old") == 0);
-    });
 }
 
 bool ReplaceFile(const std::filesystem::path& path, int32_t recordNumber, bool insert)

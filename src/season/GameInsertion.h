@@ -52,12 +52,6 @@ Rewritten RemoveGame(const std::filesystem::path& path, int32_t recordNumber, co
 std::filesystem::path WorkCopyPath();
 // "<season file>.old"
 std::filesystem::path BackupPath(const std::filesystem::path& seasonFile);
-// At the start: what writes that were killed left in the program folder under the writers'
-// names (a file's temporary "<file>.<six letters>.tmp~", the rewrite's work copy
-// "~temp.<six letters>.tmp" and new backup "<season file>.old.<six letters>.new") goes, where
-// no running write holds it.
-void RemoveWriteLeftovers(const std::filesystem::path& folder);
-
 // The same insertion or removal in every line file of a season, so that each keeps one record
 // per season record under the same numbers. Each line file is written whole beside itself
 // before the season file is rewritten (a failure then throws VbError naming it and the cause,

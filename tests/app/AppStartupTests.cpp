@@ -368,15 +368,20 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
                              "future/+202.nfl", "future/2025.nfl.old"})
         root.Write(name, record);
     std::filesystem::create_directories(root / "future/2026.nfl");
-    // What killed writes left goes at the start; a write that goes on (it holds its file) and
-    // names no writer makes stay.
-    const std::pair<const char*, bool> leftovers[] = {
-        {"2023.nfl.AbCd12.tmp~", false}, {"~temp.Xy12ab.tmp", false}, {"2023.nfl.old.Q1w2e3.new", false},
-        {"Vexal.ini.zz12ab.tmp~", true}, {"2023.nfl.tmp~", true}, {"notes.Xy12ab.txt", true}, {"2023.nfl.Q1w2e3.new", true}};
-    for (const auto& [name, kept] : leftovers)
-        root.Write(std::string("seasons/") + name, "kept");
-    const int held = ::open((root / "seasons/Vexal.ini.zz12ab.tmp~").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // What killed writes left goes at the start, known by their records; a write that goes on
+    // (it holds its file) keeps its own, and a file of a writer's name no write made stays.
+    std::vector<std::pair<std::filesystem::path, bool>> leftovers; // and whether it stays
+    for (const char* name : {"2024.nfl.old.backup.new", "~temp.abcdef.tmp", "Vexal.ini.zzzzzz.tmp~",
+                             "mylines.L24.keepme.tmp~", "2023.nfl.tmp~", "notes.Xy12ab.txt"})
+        root.Write(std::string("seasons/") + name, "kept"), leftovers.emplace_back(root / "seasons" / name, true);
+    int held = -1; // the first: a write that goes on
+    for (const char* name : {"Vexal.ini.tmp~", "2023.nfl.tmp~", "~temp.tmp", "2023.nfl.old.new"}) {
+        std::filesystem::path made;
+        const int fd = fileio::MakeOwnFile(root / "seasons" / name, 0644, made);
+        ASSERT_FALSE(fileio::RecordTemporary(fd, made).empty());
+        leftovers.emplace_back(made, held < 0);
+        held < 0 ? void(held = fd) : void(::close(fd));
+    }
     struct Case {
         const char* folder;
         std::string message;   // the one message at the start; empty: none
@@ -425,8 +430,8 @@ TEST(ProgramFolderCheck, NamesAMissingFolderOrOneWithoutSeasons)
     EXPECT_FALSE(std::filesystem::exists(root / "missing"));
     EXPECT_EQ(root.Read("seasons/default.fla"), ReadFile(SourceFile("src/season/default.fla")));
     ::close(held);
-    for (const auto& [name, kept] : leftovers)
-        EXPECT_EQ(root.Read(std::string("seasons/") + name), kept ? "kept" : "") << name;
+    for (const auto& [file, stays] : leftovers)
+        EXPECT_EQ(std::filesystem::exists(file), stays) << file;
 
     // A formula of the user's is kept.
     root.Write("seasons/default.fla", "1,2,3\r\n");

@@ -13,6 +13,7 @@
 #include "Grid.h"
 #include "Host.h"
 #include "InputStatsWindow.h"
+#include "KeptWrites.h"
 #include "LineFiles.h"
 #include "LineRecord.h"
 #include "LinesWindow.h"
@@ -50,6 +51,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -416,8 +418,9 @@ Effect SetInjury(int week, int game, int16_t level)
 // ---------------------------------------------------------------- the cases
 
 // What instance A changes, in the view it shows; Import: A imports a stat file itself, and
-// instance B does its job while A's "Data present" question is open.
-enum class Change { AwayScore, Line, Total, Injury, Import };
+// instance B does its job while A's "Data present" question is open; Start: A's start puts back
+// a save of the season file that was cut short, and B does its job while A says so.
+enum class Change { AwayScore, Line, Total, Injury, Import, Start };
 
 struct Case {
     const char* name;
@@ -491,6 +494,9 @@ const std::vector<Case>& Cases()
          "factor 3 1 6", SetInjury(3, 1, 6), CorrectedResult(), false},
         {"TwoImportsOfOneFileThatInsertsAGame", DefaultLines, nullptr, 3, 1, Change::Import, "both.24",
          "import both.24", Both(CorrectedResult(), InsertMissing()), Nothing(), false},
+        // No lock is held while a message waits: B's save goes in at once.
+        {"AnInjuryLevelSavedWhileTheStartSaysItPutASeasonFileBack", DefaultLines, nullptr, 3, 1, Change::Start, "",
+         "factor 3 1 6", SetInjury(3, 1, 6), Nothing(), false},
     };
     return cases;
 }
@@ -500,7 +506,7 @@ class AskingMessages : public ScriptedMessages {
 public:
     int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override
     {
-        if (title == "Data present" && whileAsking) {
+        if (title == asked && whileAsking) {
             const auto run = std::move(whileAsking);
             whileAsking = {};
             run();
@@ -508,6 +514,7 @@ public:
         return ScriptedMessages::MsgBox(text, buttons, title);
     }
     std::function<void()> whileAsking;
+    std::string asked = "Data present";
 };
 
 class TwoInstances : public WholeProgramTest, public ::testing::WithParamInterface<Case> {
@@ -680,7 +687,8 @@ protected:
         case Change::Line: return in == In::LineFile ? f.lines[i].LineValue() : f.season[i].LineValue();
         case Change::Total: return in == In::LineFile ? f.lines[i].TotalValue() : f.season[i].TotalValue();
         case Change::Injury: return f.season[i].Injuries;
-        case Change::Import: break;
+        case Change::Import:
+        case Change::Start: break;
         }
         return 0;
     }
@@ -751,6 +759,22 @@ TEST_P(TwoInstances, AChangeReachesOnlyTheGameItMeansAndOnlyTheFieldsItChanged)
     c.a(expected, prepared);
     ASSERT_TRUE(ChooseWeekIn(main, c.week));
 
+    if (c.change == Change::Start) {
+        // The save was cut half way: the first game's record of the new bytes, the last one's of the old.
+        const std::string was = ReadFile(SeasonFile());
+        std::string saved = was;
+        saved[GameRecord::Size - 1] = saved.back() = 'x';
+        WriteFile(SeasonFile(), saved.substr(0, saved.size() / 2) + was.substr(saved.size() / 2));
+        struct stat cut {};
+        ASSERT_EQ(::stat(SeasonFile().c_str(), &cut), 0);
+        ASSERT_EQ(KeptCopy().Keep(SeasonFile(), cut.st_dev, cut.st_ino, was, saved, false), 0);
+        messages->asked = AppTitle;
+        messages->whileAsking = [&] { RunB(c, afterB); };
+        PutBackUnfinishedWrites();
+        EXPECT_TRUE(ranB) << "nothing was said of the file put back";
+        ExpectFiles(expected, "after A's start");
+        return;
+    }
     if (c.change == Change::Import) {
         messages->whileAsking = [&] { RunB(c, afterB); };
         messages->shown.clear();

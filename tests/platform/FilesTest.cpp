@@ -1,6 +1,7 @@
 // Record files, whole-file writes, Vexal.ini profile strings and Windows-1252 text.
 #include "FileChecks.h"
 #include "FileTestHooks.h"
+#include "Host.h"
 #include "IniFile.h"
 #include "KeptWrites.h"
 #include "MsgBox.h"
@@ -18,11 +19,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -407,11 +410,18 @@ TEST(WriteFileAtomically, AReplacedFileIsTreatedAsAWriteInPlaceWould)
                                    "\x04\0\x06\0\xff\xff\xff\xff" "\x10\0\x06\0\xff\xff\xff\xff"
                                    "\x20\0\0\0\xff\xff\xff\xff", 44);
             if (::setxattr(file.c_str(), "user.vexal", "mine", 4, 0) != 0 ||
-                ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
-                GTEST_SKIP() << "the temporary folder keeps no access lists or attributes";
+                ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+                // This row alone is left out; the rows after it still run.
+                std::cerr << row.what << ": left out, the temporary folder keeps no access lists or attributes\n";
+                continue;
+            }
         }
-        if (row.file == longest.c_str()) // a killed write's temporary, its name cut as the writer cuts it
-            std::ofstream(fileio::OwnFileName(written.string() + ".tmp~", "Killed")) << "torn";
+        if (row.file == longest.c_str()) { // a killed write's temporary, its name cut as the writer cuts it
+            std::filesystem::path killed;
+            const int fd = fileio::MakeOwnFile(written.string() + ".tmp~", 0644, killed);
+            ASSERT_FALSE(fileio::RecordTemporary(fd, killed).empty());
+            ::close(fd);
+        }
         const auto attributes = attributesOf(file);
         struct stat old {};
         ASSERT_EQ(::stat(file.c_str(), &old), 0);
@@ -506,11 +516,47 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
         const std::string now = folder.Read("shared/a.txt");
         EXPECT_TRUE(now == first || now == second) << now.size();
     }
+    // A write in place waits for the lock another instance holds on the file, then writes.
+    static int other = -1;
+    static bool waited;
+    waited = false;
+    TempFolder held;
+    held.Write("shared/a.txt", "old");
+    ASSERT_EQ(::flock(other = ::open((held / "shared/a.txt").c_str(), O_RDWR), LOCK_EX), 0);
+    {
+        const FileLockHook hook([](bool waiting, int) { waited = waited || (waiting && ::close(other) == 0); });
+        ::chmod((held / "shared").c_str(), 0555);
+        PermissionOverrideDropped asAnyUser;
+        EXPECT_TRUE(WriteFileAtomically(held / "shared/a.txt", "new"));
+    }
+    ::chmod((held / "shared").c_str(), 0755);
+    EXPECT_TRUE(waited && held.Read("shared/a.txt") == "new");
     // A new file (a season's first game) another instance has just made stands as it was made.
     TempFolder folder;
     std::string reason;
     folder.Write("2025.nfl", "made by the other");
     EXPECT_TRUE(WriteNewFile(folder / "2025.nfl", {}, reason) == NewFile::AlreadyThere && folder.Read("2025.nfl") == "made by the other");
+}
+
+// A cut save's file another holds past the writers' patience (a stopped instance) is not waited
+// for in silence: the start says so, and puts it back at the start after it is let go.
+TEST(WriteFileAtomically, AStartFindingACutSavesFileHeldTooLongSaysSo)
+{
+    TempFolder folder;
+    folder.Write("a.txt", "new bytes, all old");
+    struct stat cut {};
+    const int held = ::open((folder / "a.txt").c_str(), O_RDWR);
+    ASSERT_TRUE(::fstat(held, &cut) == 0 && ::flock(held, LOCK_EX) == 0);
+    ASSERT_EQ(KeptCopy().Keep(folder / "a.txt", cut.st_dev, cut.st_ino, "old bytes, all old", "new bytes, all new", false), 0);
+    ScriptedMessages& messages = InstallScriptedMessages();
+    PutBackUnfinishedWrites();
+    ::close(held);
+    PutBackUnfinishedWrites();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, (folder / "a.txt").string() + " was being saved when the program last stopped, and "
+              "the save did not finish. It is not looked at now: another program has held it for more than 5 seconds; "
+              "the program looks at it again at its next start.");
+    EXPECT_EQ(folder.Read("a.txt"), "old bytes, all old");
 }
 
 // A damaged kept copy (a length as large as the numbers go, or past the copy's end) is dropped
@@ -534,29 +580,51 @@ TEST(WriteFileAtomically, ADamagedKeptCopyIsDroppedAtTheStart)
 }
 
 // A write killed at any of its steps leaves the old file or the new one; a write in place
-// killed half way leaves one the next start names once and puts back as it was. What the user
-// does before that start counts: a file changed since (a backup restored, another program's
-// save in place, a later save) is left as it stands, and a start that finds no folder (a stick
-// not plugged in) keeps the old bytes for the start that finds it.
+// killed half way leaves one the next start names once and puts back as it was, as it does one
+// a power cut left holding blocks of both. What the user does before that start counts: a file
+// changed since (a backup restored, another program's save in place, before the start or while
+// it waits for the file, a later save) is left as it stands, its old bytes kept where the start
+// says; a start that finds no folder (a stick not plugged in) keeps the old bytes for the start
+// that finds it; a folder moved is found, and a copy of a torn file (started on, or put in its
+// place) is named and left. A network home, or one keeping no locks (said once), changes none
+// of it, and the start removes what the killed write left.
+int Theirs = -1; // another instance's file, locked, that it saves "theirs" into when the start waits
+
 TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheStartPutsBack)
 {
-    enum class Then { Nothing, Restore, OthersSaveInPlace, LaterSave, StartWithoutFolder };
-    const std::string before = "old contents, longer than what follows\r\n";
+    enum class Then { Nothing, Restore, OthersSaveInPlace, LaterSave, StartWithoutFolder, PowerCut, SaveWhileStarting,
+                      FolderMoved, FolderCopied, CopyPutInPlace, NetworkHome, NoLocks };
+    static const auto saveTheirs = [] { Theirs = ::pwrite(Theirs, "theirs", 6, 0) + ::close(Theirs) == 6 ? -1 : -2; };
+    const FileLockHook hook([](bool waiting, int) { waiting && Theirs >= 0 ? saveTheirs() : void(); });
+    std::string before;
+    while (before.size() < 3 * 512)
+        before += "old contents, longer than what follows\r\n";
     for (const Then then : {Then::Nothing, Then::Restore, Then::OthersSaveInPlace, Then::LaterSave,
-                            Then::StartWithoutFolder})
+                            Then::StartWithoutFolder, Then::PowerCut, Then::SaveWhileStarting, Then::FolderMoved,
+                            Then::FolderCopied, Then::CopyPutInPlace, Then::NetworkHome, Then::NoLocks})
     for (const auto& [inPlace, after] :
          {std::pair{false, std::string("new")}, std::pair{true, std::string("new")}, std::pair{true, "new " + before}}) {
         int cut = 0, step = 1;
         for (int ended = 1; ended != 0; ++step) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(then)) + std::to_string(inPlace) + after + std::to_string(step));
+            SCOPED_TRACE(std::to_string(static_cast<int>(then)) + std::to_string(inPlace) + after.substr(0, 4) + std::to_string(step));
             ASSERT_LT(step, 20);
             TempFolder folder;
             folder.Write("shared/a.txt", before);
             ended = WriteInChildren(folder, inPlace, {after}, step);
-            const std::string left = folder.Read("shared/a.txt");
+            std::filesystem::path file = folder / "shared/a.txt", copy;
+            std::string left = folder.Read("shared/a.txt");
+            if (then == Then::PowerCut && left != before && left != after) {
+                // Every other block as the disk last wrote it, old or new, at the old length or the new.
+                left = (after + before.substr(std::min(after.size(), before.size()))).substr(0, step % 2 ? before.size() : after.size());
+                for (std::size_t at = 512; at + 512 <= std::min(left.size(), before.size()); at += 1024)
+                    left.replace(at, 512, before, at, 512);
+                std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << left;
+                std::filesystem::resize_file(file, left.size());
+            }
             const bool torn = left != before && left != after;
             std::string expected = left == after ? after : before;
             ScriptedMessages& messages = InstallScriptedMessages();
+            std::optional<LocksRefused> refused;
             if (then == Then::Restore) {
                 folder.Write("backup.txt", "restored");
                 std::filesystem::rename(folder / "backup.txt", folder / "shared/a.txt");
@@ -564,6 +632,9 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
             } else if (then == Then::OthersSaveInPlace) {
                 std::ofstream(folder / "shared/a.txt", std::ios::binary | std::ios::in) << "theirs";
                 expected = folder.Read("shared/a.txt");
+            } else if (then == Then::SaveWhileStarting) {
+                ASSERT_EQ(::flock(Theirs = ::open(file.c_str(), O_RDWR), LOCK_EX), 0);
+                expected = "theirs" + left.substr(std::min<std::size_t>(6, left.size()));
             } else if (then == Then::LaterSave) {
                 ASSERT_TRUE(WriteFileAtomically(folder / "shared/a.txt", "later"));
                 expected = "later";
@@ -573,25 +644,58 @@ TEST(WriteFileAtomically, AWriteKilledAtAnyStepLeavesTheOldFileTheNewOrOneTheSta
                 PutBackUnfinishedWrites();
                 EXPECT_EQ(messages.shown.size(), 0u);
                 std::filesystem::rename(folder / "away", folder / "shared");
+            } else if (then == Then::FolderMoved) {
+                std::filesystem::rename(folder / "shared", folder / "moved");
+                SetProgramFolder(folder / "moved");
+                file = folder / "moved/a.txt";
+            } else if (then == Then::FolderCopied || then == Then::CopyPutInPlace) { // started on the copy, or put back
+                std::filesystem::copy(folder / "shared", folder / "copied");
+                SetProgramFolder(folder / "copied");
+                if (then == Then::CopyPutInPlace) {
+                    std::filesystem::remove_all(folder / "shared");
+                    std::filesystem::rename(folder / "copied", folder / "shared");
+                }
+                copy = then == Then::FolderCopied ? folder / "copied/a.txt" : file;
+            } else if (then == Then::NetworkHome || then == Then::NoLocks) {
+                refused.emplace(then == Then::NoLocks ? LocksRefused::As::NoLocks : LocksRefused::As::NetworkFileSystem);
             }
+            const bool toLook = !FolderEntries(UnfinishedWritesFolder()).empty() || !WriteLeftovers(file.parent_path()).empty();
             PutBackUnfinishedWrites();
             PutBackUnfinishedWrites();
+            RemoveKilledWriteTemporaries();
+            if (Theirs >= 0) // the start did not wait for the file
+                saveTheirs();
+            refused.reset();
             std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec);
-            EXPECT_EQ(folder.Read("shared/a.txt"), expected);
+            EXPECT_TRUE(WriteLeftovers(file.parent_path()).empty() || then == Then::CopyPutInPlace) << "a copy's are no one's";
+            EXPECT_EQ(ReadFile(file), copy == file ? left : expected);
+            EXPECT_TRUE(copy.empty() || ReadFile(copy) == left);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
-            // Named once where a kept copy was there to find, never written over.
-            const bool changed = then == Then::Restore || then == Then::OthersSaveInPlace;
+            // That the folder keeps no locks is said once, where there was something to lock.
+            EXPECT_EQ(std::erase_if(messages.shown, [](const RecordedMessage& m) { return m.text.starts_with("The folder "); }),
+                      then == Then::NoLocks && toLook ? 1u : 0u);
+            // Named once where a kept copy was there to find, never written over; a copy once more.
+            const bool changed = then == Then::Restore || then == Then::OthersSaveInPlace || then == Then::SaveWhileStarting;
             cut += torn;
             if (changed)
                 EXPECT_TRUE(messages.shown.size() == 1u || (!torn && messages.shown.empty()));
             else
-                EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u : 0u);
-            for (const auto& shown : messages.shown)
-                EXPECT_EQ(shown.text, (folder / "shared/a.txt").string() +
-                                          " was being saved when the program last stopped, and the save " +
-                                          (changed ? "did not finish. The file has been changed since, so it is left as it stands."
-                                                   : "was cut short. It is put back as it was before that save."));
+                EXPECT_EQ(messages.shown.size(), torn && then != Then::LaterSave ? 1u + (then == Then::FolderCopied) : 0u);
+            for (const auto& shown : messages.shown) {
+                // The old bytes are in the file put back, or where the message says.
+                const std::size_t in = shown.text.rfind(" is in ");
+                EXPECT_TRUE(in == std::string::npos || ReadFile(shown.text.substr(in + 7, shown.text.size() - in - 8)) == before);
+                EXPECT_EQ(shown.text.substr(0, in),
+                          !copy.empty() && shown.text.starts_with(copy.string() + " holds")
+                              ? copy.string() + " holds part of a save of " + (folder / "shared/a.txt").string() +
+                                    " that was cut short when the program last stopped. It is a copy made since the cut, so "
+                                    "it is left as it stands. What the file held before that save"
+                              : file.string() + " was being saved when the program last stopped, and the save " +
+                                    (changed ? "did not finish. The file has been changed since, so it is left as it stands. "
+                                               "What it held before that save"
+                                             : "was cut short. It is put back as it was before that save."));
+            }
         }
         EXPECT_GT(step, inPlace ? 8 : 5);
         EXPECT_EQ(cut > 0, inPlace) << "a renamed file is never cut, one written in place is half way";

@@ -33,6 +33,7 @@
 #include <functional>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -285,17 +286,17 @@ TEST(QtSettings, TwoInstancesSavingAtOnceKeepEverySetting)
     InstallSettings(std::make_unique<MemorySettings>());
 }
 
-// A settings lock in each state a kill, a stopped instance or a hand leaves it: the start goes
-// on, a lock that cannot be taken is named once with its cause, and a save that changes
-// nothing takes no lock.
+// A settings lock in each state a kill, a stopped instance or a hand leaves it, or on a folder
+// that keeps no locks: the start goes on, a lock that cannot be taken is named once with its
+// cause, and a save that changes nothing takes no lock.
 TEST(QtSettings, ALockInAnOddStateNeverHoldsTheProgramSilently)
 {
     const struct {
-        std::string lockFile; // at the lock's name: "/" a folder, "held" a stopped holder's
+        std::string lockFile; // at the lock's name: "/" a folder, "held" a stopped holder's; "none": none kept
         const char* named;    // what the one message names; null: none
     } rows[] = {{"", nullptr}, {"999999999\nVexal\nother-host\n", nullptr},
                 {"/", "Vexal.conf.lock cannot serve as the lock of the settings file: it is a folder."},
-                {"held", ", which is stopped) has held its lock "}};
+                {"held", ", which is stopped) has held its lock "}, {"none", " keeps no locks (its file system keeps none)."}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lockFile);
         TempFolder folder;
@@ -303,6 +304,9 @@ TEST(QtSettings, ALockInAnOddStateNeverHoldsTheProgramSilently)
         const std::filesystem::path lock = folder / "Vexal.conf.lock";
         row.lockFile == "/" ? (void)std::filesystem::create_directory(lock) : folder.Write("Vexal.conf.lock", row.lockFile);
         ScriptedMessages& messages = InstallScriptedMessages();
+        std::optional<LocksRefused> none;
+        if (row.lockFile == "none")
+            none.emplace(LocksRefused::As::NoLocks);
         InstallQtSettings(Q(folder.Path().string()));
         QProcess stopped;
         int held = -1;
@@ -314,7 +318,7 @@ TEST(QtSettings, ALockInAnOddStateNeverHoldsTheProgramSilently)
             ASSERT_EQ(::flock(held = ::open(lock.c_str(), O_RDWR), LOCK_EX), 0);
         }
         SaveSetting(pref::LineFile, "Vegas"); // held already: no lock taken, nothing named
-        EXPECT_EQ(messages.shown.size(), row.lockFile == "/" ? 1u : 0u);
+        EXPECT_EQ(messages.shown.size(), row.lockFile == "/" || none ? 1u : 0u);
         SaveSetting(pref::LineFile, "Reno");
         SaveSetting(pref::LineFile, "Reno2");
         ASSERT_EQ(messages.shown.size(), row.named ? 1u : 0u);
@@ -327,7 +331,7 @@ TEST(QtSettings, ALockInAnOddStateNeverHoldsTheProgramSilently)
             SaveSetting(pref::LineFile, "Reno2");
         }
         EXPECT_EQ(test::ReadFile(folder / "Vexal.conf"), "[Vexal]\nPreference\\LineFile=Reno2\n");
-        EXPECT_EQ(std::filesystem::exists(lock), row.lockFile == "/");
+        EXPECT_EQ(std::filesystem::exists(lock), row.lockFile == "/" || none);
         InstallSettings(std::make_unique<MemorySettings>());
     }
 }

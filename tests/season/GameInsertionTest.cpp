@@ -20,6 +20,7 @@
 #include <numeric>
 #include <thread>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,16 +98,17 @@ TEST_F(ReplaceFileTest, DropRecordFive)
 
 TEST_F(ReplaceFileTest, RecordNumberOutsideTheFileRewritesItUnchanged)
 {
-    for (const char* left : {"~temp.tmp", "~temp.Ab12Cd.tmp", "2024.nfl.old.Ab12Cd.new"})
+    // Files of the rewrite's names that it did not make (another program's) stay.
+    const char* others[] = {"~temp.tmp", "~temp.Ab12Cd.tmp", "2024.nfl.old.Ab12Cd.new"};
+    for (const char* left : others)
         folder.Write(left, "left over");
     ASSERT_TRUE(ReplaceFile(Path(), 0, true));
-    EXPECT_FALSE(std::filesystem::exists(folder / "~temp.Ab12Cd.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old.Ab12Cd.new"));
     EXPECT_EQ(folder.Read("2024.nfl"), original);
     ASSERT_TRUE(ReplaceFile(Path(), 11, false));
     EXPECT_EQ(folder.Read("2024.nfl"), original);
     EXPECT_EQ(folder.Read("2024.nfl.old"), original);
-    EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
+    for (const char* left : others)
+        EXPECT_EQ(folder.Read(left), "left over") << left;
 }
 
 // In a folder a group shares, the first backup is the group's to replace as the season file
@@ -182,9 +184,10 @@ TEST_F(ReplaceFileTest, FailedRewriteLeavesTheSeasonFileAndTheEarlierBackupWhole
 // file, one record on; nothing either wrote is lost.
 TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNewFile)
 {
-    static std::atomic<bool> waiting{false};
+    static std::atomic<bool> waiting;
     static std::thread writer;
     static std::function<void()> write;
+    waiting = false;
     GameRecord inserted = records[2];
     inserted.HomeTeam = 30;
     const GameKey after = GameKey::Of(records[1]), typedInto = GameKey::Of(records[6]);
@@ -213,8 +216,18 @@ TEST_F(ReplaceFileTest, ARecordWrittenWhileAGameIsInsertedReachesItsGameInTheNew
 
 // An instance stopped while it holds the season file's lock holds no other instance's write
 // for good: after a few seconds the write is refused, naming the holder, and nothing changes.
+// A backup tool's read lock of bytes on the file, taken after it (listed first by the system),
+// keeps no writer out and is not named.
 TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHolder)
 {
+    // The lockers on one processor, whose locks the system lists newest first.
+    cpu_set_t all, one;
+    CPU_ZERO(&one);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    for (int cpu = 0; CPU_COUNT(&one) == 0; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            CPU_SET(cpu, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
@@ -226,6 +239,17 @@ TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHol
     }
     char x;
     ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const pid_t backup = fork();
+    if (backup == 0) {
+        struct flock bytes {};
+        bytes.l_type = F_RDLCK;
+        fcntl(open(Path().c_str(), O_RDONLY), F_SETLK, &bytes);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    sched_setaffinity(0, sizeof all, &all);
     const std::string before = folder.Read("2024.nfl");
     std::string refused;
     try {
@@ -233,8 +257,10 @@ TEST_F(ReplaceFileTest, ARecordWriteMeetingALockHeldTooLongIsRefusedNamingItsHol
     } catch (const VbError& e) {
         refused = e.Description();
     }
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    for (const pid_t locker : {holder, backup}) {
+        kill(locker, SIGKILL);
+        waitpid(locker, nullptr, 0);
+    }
     EXPECT_EQ(refused, Path().string() + " could not be written: another instance of the program (process " +
                            std::to_string(holder) + ") has held it for more than 5 seconds.");
     EXPECT_EQ(folder.Read("2024.nfl"), before);

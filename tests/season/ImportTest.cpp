@@ -842,11 +842,13 @@ TEST_F(ImportTest, RemovalDropsTheRecordAndClosesItsSlot)
 }
 
 // An insertion or a removal killed at any step: after the next start the season file and its
-// line file are the old pair or the new, and nothing the killed rewrite made is left.
+// line file are the old pair or the new, and nothing the killed rewrite made is left. A line
+// typed into the line file before that start stays, whatever the season file holds.
 TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
 {
     WriteLines();
     const std::pair<std::string, std::string> old{folder.Read("2024.nfl"), folder.Read("Mine.L24")};
+    for (const bool typed : {false, true})
     for (const std::string& row : {StatLine(Finished(Game(2024, 1, 30, 31), 28, 0, 5), 1),
                                    StatLine(Finished(schedule[4], 0, 0, 1), -1)}) {
         std::vector<std::pair<std::string, std::string>> found;
@@ -865,8 +867,21 @@ TEST_F(ImportTest, AnInsertionOrRemovalKilledAtAnyStepLeavesTheOldPairOrTheNew)
             ::waitpid(child, &status, 0);
             ended = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
             ASSERT_TRUE(ended == 0 || ended == -SIGKILL) << ended;
+            std::string lines = folder.Read("Mine.L24");
+            const bool typeNow = typed && lines == old.second;
+            if (typeNow) { // the last game's line typed, as Enter Lines writes it
+                RecordFile typing(folder / "Mine.L24", LineRecord::Size, RecordFile::Mode::ReadWrite, FileKind::Line);
+                LineRecord line = LineRecord::Decode(typing.Get(typing.RecordCount()).data());
+                line.SetLine(-13.5);
+                typing.Put(typing.RecordCount(), line.Encode().data());
+                lines = folder.Read("Mine.L24");
+            }
             PutBackUnfinishedWrites();
-            RemoveWriteLeftovers(folder.Path());
+            RemoveKilledWriteTemporaries();
+            if (typeNow) {
+                EXPECT_EQ(folder.Read("Mine.L24"), lines) << "the line typed after step " << step;
+                continue;
+            }
             found.emplace_back(folder.Read("2024.nfl"), folder.Read("Mine.L24"));
             std::error_code ec;
             EXPECT_TRUE(std::filesystem::is_empty(UnfinishedWritesFolder(), ec) || ec) << step;

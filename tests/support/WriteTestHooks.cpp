@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -41,6 +42,11 @@ public:
         if (void (*hook)(bool, int) = lockHook.load())
             hook(waiting, descriptor);
     }
+    int LockRefusal(int descriptor) override
+    {
+        const int as = locksRefused.load();
+        return as == 2 ? ENOLCK : as == 1 && (::fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0;
+    }
     void Step() override
     {
         if (const int at = killAt.load(); at > 0 && ++reached == at)
@@ -57,6 +63,7 @@ public:
     std::atomic<int> killAt{0};
     std::atomic<int> reached{0};
     std::atomic<void (*)(bool, int)> lockHook{nullptr};
+    std::atomic<int> locksRefused{0}; // 1 as a network file system, 2 none kept
 
 private:
     bool Concerns(const std::filesystem::path& target) const
@@ -138,5 +145,9 @@ std::vector<BatchSyncLog::Synced> BatchSyncLog::Files() const
 FileLockHook::FileLockHook(void (*hook)(bool waiting, int descriptor)) { Hooks().lockHook = hook; }
 
 FileLockHook::~FileLockHook() { Hooks().lockHook = nullptr; }
+
+LocksRefused::LocksRefused(As as) { Hooks().locksRefused = as == As::NoLocks ? 2 : 1; }
+
+LocksRefused::~LocksRefused() { Hooks().locksRefused = 0; }
 
 } // namespace vexal

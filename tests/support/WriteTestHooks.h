@@ -63,4 +63,14 @@ public:
     FileLockHook& operator=(const FileLockHook&) = delete;
 };
 
+// For tests of a folder on a network file system or on one that keeps no locks: while one lives,
+// every lock tried is refused as such a system refuses it (a network one through a descriptor
+// open only to read, as it locks only a file open to write; the other always).
+class LocksRefused {
+public:
+    enum class As { NetworkFileSystem, NoLocks };
+    explicit LocksRefused(As as);
+    ~LocksRefused();
+};
+
 } // namespace vexal
