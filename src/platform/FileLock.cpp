@@ -203,6 +203,8 @@ void FileWriteLock::Release()
     descriptor_ = -1;
 }
 
+bool FileWriteLock::AnyHeldByThisThread() { return !heldHere.empty(); }
+
 bool FileWriteLock::HeldByThisThread(int descriptor)
 {
     std::uintmax_t device = 0, inode = 0;

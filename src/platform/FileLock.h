@@ -75,6 +75,8 @@ public:
     // writes the file without taking it a second time through another descriptor, which would
     // wait for itself.
     static bool HeldByThisThread(int descriptor);
+    // Whether this thread holds the lock of any file: nothing may wait for the user then.
+    static bool AnyHeldByThisThread();
 
 private:
     void Take();

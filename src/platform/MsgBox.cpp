@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "FileChecks.h"
+#include "FileLock.h"
 #include "Host.h"
 
 namespace vexal {
@@ -27,7 +28,7 @@ int32_t FirstButtonOf(int32_t buttons)
 
 int32_t ScriptedMessages::MsgBox(const std::string& text, int32_t buttons, const std::string& title)
 {
-    shown.push_back({"MsgBox", text, title, buttons, ""});
+    Record({"MsgBox", text, title, buttons, ""});
     if (answers.empty())
         return FirstButtonOf(buttons);
     int32_t answer = answers.front();
@@ -38,12 +39,20 @@ int32_t ScriptedMessages::MsgBox(const std::string& text, int32_t buttons, const
 std::string ScriptedMessages::InputBox(const std::string& prompt, const std::string& title,
                                        const std::string& defaultText)
 {
-    shown.push_back({"InputBox", prompt, title, 0, defaultText});
+    Record({"InputBox", prompt, title, 0, defaultText});
     if (inputs.empty())
         return defaultText;
     std::string answer = inputs.front();
     inputs.pop_front();
     return answer;
+}
+
+void ScriptedMessages::Record(RecordedMessage message)
+{
+    message.underLock = FileWriteLock::AnyHeldByThisThread();
+    shown.push_back(message);
+    if (message.underLock && shownUnderLock)
+        shownUnderLock(shown.back());
 }
 
 MessageService& Messages() { return *Installed(); }

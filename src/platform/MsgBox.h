@@ -34,6 +34,7 @@ struct RecordedMessage {
     std::string title;
     int32_t buttons = 0;   // button set + icon + default button, as passed
     std::string defaultText;
+    bool underLock = false; // shown while the thread held a file's write lock
 };
 
 // Test double: answers in order from `answers` (numbers for MsgBox) and `inputs` (InputBox);
@@ -47,6 +48,13 @@ public:
     std::deque<int32_t> answers;
     std::deque<std::string> inputs;
     std::vector<RecordedMessage> shown;
+    // Told of every box shown while the thread held a file's write lock: the user may take as
+    // long as they like to answer, and every writer of that file waits meanwhile. The tests'
+    // main makes it a failure of the test.
+    static inline void (*shownUnderLock)(const RecordedMessage&) = nullptr;
+
+private:
+    void Record(RecordedMessage message);
 };
 
 MessageService& Messages();

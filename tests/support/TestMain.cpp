@@ -110,6 +110,10 @@ int main(int argc, char** argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshServices);
+    // No file's lock is held while a box waits for the user, in any test.
+    vexal::ScriptedMessages::shownUnderLock = [](const vexal::RecordedMessage& message) {
+        ADD_FAILURE() << "a box was shown while a file's write lock was held: " << message.text;
+    };
     const int result = RUN_ALL_TESTS();
     Home = nullptr;
     return result;
