@@ -403,20 +403,23 @@ void LinesWindow::LoadLines()
         }
         WeekLines lines;
         std::string problem;
-        // The rows are the season file's games, each with the line the other views use.
-        if (source.lineFile)
-            PairLineFile(source.file, SeasonFilePath(source.weekSeason), season.SeasonYear);
         if (source.lineFile && !CheckLineFile(source.file, season.SeasonYear, problem)) {
             // Read at every activation: named once, and no line of it is shown or written.
             ReportFileProblem(source.file, problem);
             linesGrid_->SetRedraw(true);
             return;
         }
+        // The rows are the season file's games, each with the line the other views use.
+        const std::filesystem::path seasonFile = SeasonFilePath(source.weekSeason);
+        std::filesystem::path reading = seasonFile;
         try {
-            lines = ReadWeekLines(source.file, source.lineFile, source.week);
+            lines = ReadWeekLines(seasonFile, false, source.week);
+            reading = source.file;
+            if (source.lineFile)
+                TakePairedLines(source.file, seasonFile, season.SeasonYear, lines);
         } catch (const VbError& e) {
-            // Read at every activation: named once, with the file's own problem.
-            ReportFileProblem(source.file, e.Description());
+            // Read at every activation: named once, by the file that failed and its own problem.
+            ReportFileProblem(reading, e.Description());
             linesGrid_->SetRedraw(true);
             return;
         }

@@ -14,6 +14,7 @@
 namespace vexal::test {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -269,9 +270,9 @@ TEST_F(LoaderLinesTest, CurrentSeasonTakesTheLineFilesLines)
 }
 
 // A line file from before a game came (a backup, another computer, a cut insertion) is paired
-// again: each line goes to its game, a line of no game is left out, the game it lacks takes the
-// season file's line, and the file before stays beside it. Named once, however often the
-// season is loaded.
+// again: each line goes to its game, a line of no game waits at the end, the game it lacks takes
+// the season file's line, and the file before stays beside it. Named once, however often the
+// season is loaded. A copy kept from before is never written over by one lacking a line it holds.
 TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
 {
     const auto games = SeasonOfWeeks(2024, {2, 2});
@@ -285,7 +286,8 @@ TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
     EXPECT_EQ(Season().Spread(2, 0), 3.0f);
     EXPECT_EQ(Season().Total(2, 1), 47.0f);
     std::string paired;
-    for (const LineRecord& r : {LineOf(games[0], 1.5, 40), LineRecord::FromGame(games[1]), LineOf(games[2], 3, 38), LineOf(games[3], -1, 47)})
+    for (const LineRecord& r : {LineOf(games[0], 1.5, 40), LineRecord::FromGame(games[1]), LineOf(games[2], 3, 38),
+                                LineOf(games[3], -1, 47), otherWeek})
         paired.append(reinterpret_cast<const char*>(r.Encode().data()), LineRecord::Size);
     EXPECT_EQ(folder.Read("MyLines.L24"), paired);
     EXPECT_EQ(folder.Read("MyLines.L24.old"), before);
@@ -295,8 +297,14 @@ TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
                                            GameKey::Of(otherWeek).Text() + ", where the season file holds " +
                                            GameKey::Of(games[1]).Text() +
                                            ". Its lines were given again to the games of their year, week and teams, and 1 "
-                                           "game it had no line for took the season file's line and total. The file as "
-                                           "it was is kept as MyLines.L24.old.");
+                                           "game it had no line for took the season file's line and total. 1 line "
+                                           "waits at its end for games 2024.nfl does not hold, and goes back to them "
+                                           "once it holds them. The file as it was is kept as MyLines.L24.old.");
+    WriteLineFile("MyLines", 2024, {LineOf(games[0], 1.5, 40), LineOf(games[2], 3, 38)});
+    ASSERT_TRUE(SelectSeason(2024));
+    EXPECT_EQ(folder.Read("MyLines.L24.old"), before);
+    EXPECT_THAT(messages->shown.back().text, EndsWith(" MyLines.L24.old, kept from before, holds lines the file as it "
+                                                      "was lacked, and is left as it is."));
 }
 
 TEST_F(LoaderLinesTest, MissingLineFileIsNeverCreated)
