@@ -556,8 +556,8 @@ TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
 }
 
 // Enter Lines reads its file again each time it comes back from another program, whether or not
-// the platform took its frame's activation along: a line changed meanwhile (by another instance,
-// a copy) shows.
+// the platform took its frame's activation along, and whenever it gives it back: a line changed
+// meanwhile (by another instance, a copy) shows.
 TEST_F(EntryInProgram, EnterLinesReadsItsFileAgainEachTimeItComesBack)
 {
     ChooseWeek(6);
@@ -568,20 +568,25 @@ TEST_F(EntryInProgram, EnterLinesReadsItsFileAgainEachTimeItComesBack)
     ASSERT_NE(lines, nullptr);
     auto* frame = qobject_cast<QMdiSubWindow*>(lines->parentWidget());
     const auto record = static_cast<std::size_t>(FirstRecordOf(6) - 1);
-    for (int time = 1; time <= 4; ++time) {
-        const bool frameToo = time % 2 == 0;
+    enum class Frame { Kept, BackWithTheWindow, BackWhileAway };
+    const Frame times[] = {Frame::Kept, Frame::BackWithTheWindow, Frame::Kept, Frame::BackWhileAway, Frame::BackWithTheWindow};
+    for (int time = 1; time <= static_cast<int>(std::size(times)); ++time) {
+        const Frame frameGoes = times[time - 1];
         {
             QWindow other;
             other.show();
             other.requestActivate();
             ASSERT_TRUE(WaitFor([&] { return !window->isActiveWindow(); }));
-            if (frameToo)
+            if (frameGoes != Frame::Kept)
                 frame->mdiArea()->setActiveSubWindow(nullptr);
+            // The frame's activation back before the window's, with the line changed after it.
+            if (frameGoes == Frame::BackWhileAway)
+                frame->mdiArea()->setActiveSubWindow(frame);
             auto games = ReadSeasonFile(SeasonFile());
             games[record].SetLine(-time - 0.5);
             ASSERT_TRUE(WriteSeasonFile(SeasonFile(), games));
         }
-        if (frameToo)
+        if (frameGoes == Frame::BackWithTheWindow)
             frame->mdiArea()->setActiveSubWindow(frame);
         window->activateWindow();
         EXPECT_TRUE(WaitFor([&] { return lines->grid()->CellText(1, 2).toDouble() == -time - 0.5; })) << time;
