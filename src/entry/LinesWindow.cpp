@@ -500,8 +500,7 @@ void LinesWindow::SaveLines()
             break;
         }
         if (!result.Written()) {
-            MsgBox("The lines could not be saved in " + source.file.string() + ": " + result.reason + ".", vbCritical,
-                   "Lines not saved");
+            MsgBox(SaveFailed("the lines", source.file, result.reason), vbCritical, "Lines not saved");
             // The rows not written show what the file holds.
             for (int r = i; r < linesGrid_->Rows() && static_cast<std::size_t>(r) < storedLines_.size(); ++r) {
                 linesGrid_->SetCellText(r + 1, LineColumn, storedLines_[static_cast<std::size_t>(r)].Line);
@@ -518,8 +517,7 @@ void LinesWindow::SaveLines()
     const std::vector<RecordSyncBatch::Failure> failures = written.Finish();
     if (!failures.empty()) {
         for (const RecordSyncBatch::Failure& f : failures)
-            MsgBox("The lines could not be saved in " + f.file.string() + ": " + f.reason + ".", vbCritical,
-                   "Lines not saved");
+            MsgBox(SaveFailed("the lines", f.file, f.reason), vbCritical, "Lines not saved");
         // Not known to be on the disk, the rows do not count as saved: as after a write that
         // failed, the screen shows what the file held, and the file is given it back.
         RecordSyncBatch putBack;

@@ -252,6 +252,7 @@ TEST_F(EntryInProgram, ARefusedWriteIsReportedAndTheStoredValueStaysOnShow)
         EXPECT_EQ(text.find(file, at + file.size()), std::string::npos) << "named twice: " << text;
         EXPECT_NE(text.find(": " + c.cause + "."), std::string::npos) << text;
         EXPECT_EQ(text.find(ReasonOfError(0)), std::string::npos) << text;
+        EXPECT_EQ(text.find("could not", text.find("could not") + 1), std::string::npos) << "said twice: " << text;
     };
     for (const RefusalCase& c : RefusalCases()) {
         SCOPED_TRACE(c.name);
@@ -432,7 +433,7 @@ TEST_F(EntryInProgram, EnterLinesReportsAFailedWaitForTheDisk)
     }
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
-              "The lines could not be saved in " + SeasonFile().string() + ": " + ReasonOfError(EIO) + ".");
+              "Saving the lines in " + SeasonFile().string() + " failed: " + ReasonOfError(EIO) + ".");
     EXPECT_EQ(messages->shown[0].title, "Lines not saved");
 }
 
