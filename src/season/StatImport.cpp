@@ -639,9 +639,16 @@ ImportResult Import(const std::string& file)
         return st.result;
     st.result.finished = true;
     const std::string week = std::to_string(st.reportedWeek);
-    if (st.result.failed == 0)
+    // Complete only when every record found its game; one that found none was not imported.
+    if (st.result.failed == 0 && st.result.notFound.empty())
         MsgBox("Import of Week " + week + " Completed" + "\n" + ImportCounts(st.result) + ".", vbExclamation,
                "Import Complete!");
+    else if (st.result.failed == 0 && st.result.imported == 0)
+        MsgBox("Import of Week " + week + ": no game was imported" + "\n" + ImportCounts(st.result) + ".",
+               vbExclamation, "Nothing imported");
+    else if (st.result.failed == 0)
+        MsgBox("Import of Week " + week + " is incomplete" + "\n" + ImportCounts(st.result) + ".", vbExclamation,
+               "Import incomplete");
     else
         MsgBox("Import of Week " + week + " ended with errors" + "\n" + ImportCounts(st.result) + ".", vbCritical,
                "Import incomplete");

@@ -210,6 +210,14 @@ protected:
         EXPECT_EQ(last.buttons, vbExclamation);
         EXPECT_THAT(host->refreshes, ElementsAre(true));
     }
+    // After records that found no game: never "Completed".
+    void ExpectNoneImported(int week, const std::string& notFound) const
+    {
+        ASSERT_FALSE(messages->shown.empty());
+        EXPECT_EQ(messages->shown.back().text, "Import of Week " + std::to_string(week) +
+                                                   ": no game was imported\n0 games imported, 0 failed, " + notFound);
+        EXPECT_EQ(messages->shown.back().title, "Nothing imported");
+    }
     // After records that failed: never "Completed", and how many went in and how many failed.
     void ExpectEndedWithErrors(int week, const std::string& counts) const
     {
@@ -793,7 +801,7 @@ TEST_F(ImportTest, HomeSwapAndScheduleQuestions)
                                            "@" + Name(6) + " for game 3\nand the stats file has " + Name(6) + "@" +
                                            Name(5) + "\nShould I overwrite?");
     // No to each: nothing changed, the import still completes, and says so.
-    ExpectCompleted(1, "\n0 games imported, 0 failed, 3 not found in 2024.nfl.");
+    ExpectNoneImported(1, "3 not found in 2024.nfl.");
     EXPECT_EQ(folder.Read("2024.nfl"), before);
 }
 
@@ -1224,13 +1232,13 @@ TEST_F(ImportTest, GameOfNoWeekInTheFileIsDroppedQuietly)
 {
     const std::string before = folder.Read("2024.nfl");
     Import(Stat("none.24", StatLine(Finished(Game(2024, 9, 1, 2), 20, 10, 1))));
-    ExpectCompleted(9, "\n0 games imported, 0 failed, 1 not found in 2024.nfl.");
+    ExpectNoneImported(9, "1 not found in 2024.nfl.");
     EXPECT_EQ(folder.Read("2024.nfl"), before);
     // A season with no season file: the closing counts name the file they were not found in.
     host->refreshes.clear();
     Import(Stat("old.24", StatLine(Finished(Game(2022, 6, 1, 2), 20, 10, 1)) +
                               StatLine(Finished(Game(2022, 6, 3, 4), 20, 10, 2))));
-    ExpectCompleted(6, "\n0 games imported, 0 failed, 2 not found in 2022.nfl.");
+    ExpectNoneImported(6, "2 not found in 2022.nfl.");
     EXPECT_FALSE(std::filesystem::exists(folder / "2022.nfl"));
     EXPECT_FALSE(std::filesystem::exists(folder / "2019.nfl"));
 }
