@@ -422,13 +422,14 @@ TEST_F(LinesWindowTest, NewLineFileIsUsedAndEditedInsteadOfTheSeasonFile)
     EXPECT_EQ(changed.Line, -65000);
     EXPECT_FLOAT_EQ(Season().Spread(Slot(), 0), -6.5f);
 
-    // The same name again replaces the file only when the user says so.
-    for (const int answer : {vbNo, vbYes}) {
+    // The same name again replaces the file only when the user says so: Return at the question
+    // answers No.
+    for (const int32_t answer : std::initializer_list<int32_t>{PressReturn, vbNo, vbYes}) {
         const std::string typed = ReadFile(folder / "MyLines.L24");
         messages.inputs.push_back("MyLines");
         messages.answers.push_back(answer);
         Control<QPushButton>(&w, "cmdAddNewLines")->click();
-        EXPECT_EQ(ReadFile(folder / "MyLines.L24"), answer == vbNo ? typed : expected);
+        EXPECT_EQ(ReadFile(folder / "MyLines.L24"), answer == vbYes ? expected : typed);
     }
 
     // Copied from a system that writes the suffix in small letters: the file listed is the
@@ -612,10 +613,12 @@ TEST_F(LinesWindowTest, DeletingReportsEachCase)
     EXPECT_EQ(list->itemText(1).toStdString(), "Mine");
     list->setCurrentIndex(1);
     const std::string lines = ReadFile(folder / "Mine.L24");
-    messages.answers.push_back(vbNo);
-    del->click();
-    EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
-    EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
+    for (const int32_t answer : std::initializer_list<int32_t>{PressReturn, vbNo}) {
+        messages.answers.push_back(answer);
+        del->click();
+        EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
+        EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
+    }
     // Answered No: the file chosen after the window opened stays the one in use.
     EXPECT_EQ(list->currentText().toStdString(), "Mine");
     EXPECT_EQ(GetSetting("Preference", "LineFile", ""), "Mine");
