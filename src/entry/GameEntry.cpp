@@ -49,22 +49,17 @@ void ReadShownGame(const std::filesystem::path& seasonFile, int32_t record, bool
         ReportFileProblem(lineFile, lineProblem + " The season file's lines are shown.");
         return;
     }
-    // Its records go by the season file's, as every reader of line records takes them.
-    PairLineFile(lineFile, seasonFile, seasonYear);
-    ReportStep([&] {
-        RecordFile lines(lineFile, LineRecord::Size, RecordFile::Mode::ReadOnly, FileKind::Line);
-        if (record <= lines.RecordCount()) {
-            std::array<uint8_t, LineRecord::Size> lineBytes{};
-            lines.Get(record, lineBytes.data());
-            const LineRecord r = LineRecord::Decode(lineBytes.data());
-            // A line record of another game (a file that could not be paired again) is not
-            // this game's line.
-            if (!r.IsLineOf(game))
-                return;
-            line = r.LineValue();
-            total = r.TotalValue();
-        }
-    });
+    // Its records go by the season file's, paired as every reader of line records takes them.
+    RecordBytes lines;
+    if (!ReadPairedLines(lineFile, seasonFile, seasonYear, lines) || record > lines.Count())
+        return;
+    const LineRecord r = LineRecord::Decode(lines.Record(record));
+    // A line record of another game (a season file that could not be read again) is not this
+    // game's line.
+    if (!r.IsLineOf(game))
+        return;
+    line = r.LineValue();
+    total = r.TotalValue();
 }
 
 namespace {

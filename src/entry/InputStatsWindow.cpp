@@ -476,7 +476,7 @@ void InputStatsWindow::SaveGame()
 
     // A write that fails leaves the file as it was: the boxes go back to what it holds.
     auto refused = [&](const std::filesystem::path& file, const std::string& what, const std::string& reason) {
-        MsgBox(what + " could not be saved in " + file.string() + ": " + reason + ".", vbExclamation, Caption);
+        MsgBox(SaveFailed(what, file, reason), vbExclamation, Caption);
         PutTexts(shown_.stored, shown_.line, shown_.total);
     };
     const GameSave result = SaveGameEdits(edits, seasonFile_, record, shown_.stored, shown_.seasonLines,
@@ -489,10 +489,10 @@ void InputStatsWindow::SaveGame()
         MsgBox(result.message, vbExclamation, Caption);
         ShowWeekAsStored();
         return;
-    case GameSave::Status::GameRefused: refused(seasonFile_, "The game", result.message); return;
+    case GameSave::Status::GameRefused: refused(seasonFile_, "the game", result.message); return;
     case GameSave::Status::LinesRefused:
         shown_.stored = result.game;
-        refused(shown_.lineFile, "The line and total", result.message);
+        refused(shown_.lineFile, "the line and total", result.message);
         break;
     case GameSave::Status::Saved: break;
     }

@@ -137,6 +137,29 @@ WeekLines ReadWeekLines(const std::filesystem::path& file, bool lineFile, int we
     return result;
 }
 
+void TakePairedLines(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear,
+                     WeekLines& week)
+{
+    RecordBytes lines;
+    if (!ReadPairedLines(lineFile, seasonFile, seasonYear, lines)) {
+        std::string problem;
+        if (CheckLineFile(lineFile, seasonYear, problem))
+            problem = lineFile.string() + " could not be read.";
+        throw VbError(VbError::PathFileAccess, problem);
+    }
+    for (WeekLine& game : week.Games) {
+        if (game.Record > lines.Count())
+            continue;
+        const LineRecord line = LineRecord::Decode(lines.Record(game.Record));
+        // A record of another game (a season file that was not paired with) is not this game's.
+        if (GameKey::Of(line) != GameKey{static_cast<int16_t>(game.Year), static_cast<uint8_t>(game.Week),
+                                         static_cast<uint8_t>(game.HomeTeam), static_cast<uint8_t>(game.AwayTeam)})
+            continue;
+        game.Line = line.LineValue();
+        game.Total = line.TotalValue();
+    }
+}
+
 namespace {
 
 // The write of one record's lines through the shared rule, for either record.

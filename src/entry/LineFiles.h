@@ -70,6 +70,13 @@ bool CheckLineFile(const std::filesystem::path& file, int seasonYear, std::strin
 // Throws VbError 53 when the file is missing.
 WeekLines ReadWeekLines(const std::filesystem::path& file, bool lineFile, int week);
 
+// The games of a week as read from their season file (ReadWeekLines) take the line and total of
+// the line file of `seasonYear` paired with it (ReadPairedLines), as every reader of the line
+// file takes them; WriteRecordLines writes a row into the line file at its record number.
+// Throws VbError naming the line file when it cannot be read whole or is damaged.
+void TakePairedLines(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear,
+                     WeekLines& week);
+
 // Rewrites the spread, the total or both (those given) of one game in place, by the rule of
 // GameWrite.h: record `record` must still hold the game `shown` names (its season, week and
 // teams), and a value given that the file holds otherwise than `shown` has it (and not as

@@ -403,20 +403,23 @@ void LinesWindow::LoadLines()
         }
         WeekLines lines;
         std::string problem;
-        // The rows are the season file's games, each with the line the other views use.
-        if (source.lineFile)
-            PairLineFile(source.file, SeasonFilePath(source.weekSeason), season.SeasonYear);
         if (source.lineFile && !CheckLineFile(source.file, season.SeasonYear, problem)) {
             // Read at every activation: named once, and no line of it is shown or written.
             ReportFileProblem(source.file, problem);
             linesGrid_->SetRedraw(true);
             return;
         }
+        // The rows are the season file's games, each with the line the other views use.
+        const std::filesystem::path seasonFile = SeasonFilePath(source.weekSeason);
+        std::filesystem::path reading = seasonFile;
         try {
-            lines = ReadWeekLines(source.file, source.lineFile, source.week);
+            lines = ReadWeekLines(seasonFile, false, source.week);
+            reading = source.file;
+            if (source.lineFile)
+                TakePairedLines(source.file, seasonFile, season.SeasonYear, lines);
         } catch (const VbError& e) {
-            // Read at every activation: named once, with the file's own problem.
-            ReportFileProblem(source.file, e.Description());
+            // Read at every activation: named once, by the file that failed and its own problem.
+            ReportFileProblem(reading, e.Description());
             linesGrid_->SetRedraw(true);
             return;
         }
@@ -497,8 +500,7 @@ void LinesWindow::SaveLines()
             break;
         }
         if (!result.Written()) {
-            MsgBox("The lines could not be saved in " + source.file.string() + ": " + result.reason + ".", vbCritical,
-                   "Lines not saved");
+            MsgBox(SaveFailed("the lines", source.file, result.reason), vbCritical, "Lines not saved");
             // The rows not written show what the file holds.
             for (int r = i; r < linesGrid_->Rows() && static_cast<std::size_t>(r) < storedLines_.size(); ++r) {
                 linesGrid_->SetCellText(r + 1, LineColumn, storedLines_[static_cast<std::size_t>(r)].Line);
@@ -515,8 +517,7 @@ void LinesWindow::SaveLines()
     const std::vector<RecordSyncBatch::Failure> failures = written.Finish();
     if (!failures.empty()) {
         for (const RecordSyncBatch::Failure& f : failures)
-            MsgBox("The lines could not be saved in " + f.file.string() + ": " + f.reason + ".", vbCritical,
-                   "Lines not saved");
+            MsgBox(SaveFailed("the lines", f.file, f.reason), vbCritical, "Lines not saved");
         // Not known to be on the disk, the rows do not count as saved: as after a write that
         // failed, the screen shows what the file held, and the file is given it back.
         RecordSyncBatch putBack;

@@ -367,8 +367,7 @@ void OtherFactorsWindow::StoreFactor(int factor)
         }
         if (!written.Written()) {
             factorEdited_[factor] = false;
-            MsgBox(std::string("The ") + Rows[factor].labelCaption + " level could not be saved in " +
-                       fileName_.string() + ": " + written.reason + ".",
+            MsgBox(SaveFailed(std::string("the ") + Rows[factor].labelCaption + " level", fileName_, written.reason),
                    vbExclamation, Caption);
             ShowFactor(factor, StoredFactor(factor));
             return;
@@ -417,8 +416,7 @@ void OtherFactorsWindow::txtComment_LostFocus()
         return;
     }
     if (!written.Written()) {
-        MsgBox("The comment could not be saved in " + fileName_.string() + ": " + written.reason + ".", vbExclamation,
-               Caption);
+        MsgBox(SaveFailed("the comment", fileName_, written.reason), vbExclamation, Caption);
         ShowStoredComment();
         return;
     }

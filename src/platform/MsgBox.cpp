@@ -4,6 +4,8 @@
 #include "FileLock.h"
 #include "Host.h"
 
+#include <vector>
+
 namespace vexal {
 
 namespace {
@@ -13,17 +15,22 @@ std::unique_ptr<MessageService>& Installed()
     return service;
 }
 
-int32_t FirstButtonOf(int32_t buttons)
+// The button at `place` (from 0) of a box's set, the first where the set has no such button.
+int32_t ButtonOf(int32_t buttons, int place)
 {
+    std::vector<int32_t> set;
     switch (buttons & 7) {
-    case vbOKCancel: return vbOK;
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNoCancel:
-    case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbRetry;
-    default: return vbOK;
+    case vbOKCancel: set = {vbOK, vbCancel}; break;
+    case vbAbortRetryIgnore: set = {vbAbort, vbRetry, vbIgnore}; break;
+    case vbYesNoCancel: set = {vbYes, vbNo, vbCancel}; break;
+    case vbYesNo: set = {vbYes, vbNo}; break;
+    case vbRetryCancel: set = {vbRetry, vbCancel}; break;
+    default: set = {vbOK}; break;
     }
+    return set[place >= 0 && place < static_cast<int>(set.size()) ? static_cast<std::size_t>(place) : 0];
 }
+
+int32_t FirstButtonOf(int32_t buttons) { return ButtonOf(buttons, 0); }
 } // namespace
 
 int32_t ScriptedMessages::MsgBox(const std::string& text, int32_t buttons, const std::string& title)
@@ -33,7 +40,8 @@ int32_t ScriptedMessages::MsgBox(const std::string& text, int32_t buttons, const
         return FirstButtonOf(buttons);
     int32_t answer = answers.front();
     answers.pop_front();
-    return answer;
+    return answer == PressReturn ? ButtonOf(buttons, (buttons & (vbDefaultButton2 | vbDefaultButton3)) / vbDefaultButton2)
+                                 : answer;
 }
 
 std::string ScriptedMessages::InputBox(const std::string& prompt, const std::string& title,

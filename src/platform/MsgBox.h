@@ -39,7 +39,9 @@ struct RecordedMessage {
 
 // Test double: answers in order from `answers` (numbers for MsgBox) and `inputs` (InputBox);
 // when a queue is empty, MsgBox answers the first button of its set (OK, Abort, Yes, Retry)
-// and InputBox answers its default text.
+// and InputBox answers its default text. The answer PressReturn is Return pressed at the box:
+// its default button (vbDefaultButton2, vbDefaultButton3, else the first).
+inline constexpr int32_t PressReturn = 0;
 class ScriptedMessages : public MessageService {
 public:
     int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override;

@@ -78,4 +78,9 @@ std::string FailureCause(const std::filesystem::path& file, std::string text)
     return text;
 }
 
+std::string SaveFailed(const std::string& what, const std::filesystem::path& file, const std::string& cause)
+{
+    return "Saving " + what + " in " + file.string() + " failed: " + cause + ".";
+}
+
 } // namespace vexal

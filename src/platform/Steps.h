@@ -41,6 +41,11 @@ std::string FailureCause(const std::filesystem::path& file, const std::exception
 // The same of a problem already in words ("<file> could not be read: permission denied.").
 std::string FailureCause(const std::filesystem::path& file, std::string text);
 
+// A window's message for a save that failed: its own words first, then the failure's cause in
+// the writer's words ("Saving the lines in <file> failed: it could not be written: permission
+// denied."), so that the file is named once and "could not" said once.
+std::string SaveFailed(const std::string& what, const std::filesystem::path& file, const std::string& cause);
+
 // Runs step under the policy; returns false when it failed.
 template <class F>
 bool RunStep(OnFailure policy, F&& step, const std::string& title = {})

@@ -11,7 +11,9 @@
 #include "SeasonFileAccess.h"
 #include "SharedProcs.h"
 #include "VbError.h"
+#include "WeekRange.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -75,6 +77,10 @@ Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNum
     if (check)
         if (const Rewritten found = check(file); found != Rewritten::Done)
             return found;
+    // The line files take the same change, each written whole beside itself before the season
+    // file is touched: one that cannot be leaves the season file as it is too.
+    if (lines)
+        lines->Follow(file);
     const int32_t count = file.Count();
 
     // What a killed rewrite left under this one's names goes when the write makes its own.
@@ -254,13 +260,14 @@ void RemoveLinePair(std::vector<float>& SeasonLines, int32_t first, int32_t last
 
 // A line file's rewrite holds the file's lock from its read until it is in place.
 struct LineFilesFollow::Rewrite {
-    Rewrite(std::filesystem::path lineFile, std::unique_ptr<FileWriteLock> held)
-        : file(std::move(lineFile)), lock(std::move(held)), write(file) {}
+    Rewrite(std::filesystem::path lineFile, std::unique_ptr<FileWriteLock> held, std::vector<uint8_t> read)
+        : file(std::move(lineFile)), lock(std::move(held)), write(file), lines(std::move(read), LineRecord::Size) {}
     std::filesystem::path file;
     std::unique_ptr<FileWriteLock> lock;
     int32_t from = 0;        // the first record the change moves
     AtomicFileWrite write;
-    std::string before, after; // what the file held when it was read, and what it becomes
+    RecordBytes lines;       // what the file held when it was read
+    std::string before, after; // the same, and what it becomes
 };
 
 LineFilesFollow::LineFilesFollow() = default;
@@ -268,20 +275,9 @@ LineFilesFollow::~LineFilesFollow() = default;
 LineFilesFollow::LineFilesFollow(LineFilesFollow&&) noexcept = default;
 LineFilesFollow& LineFilesFollow::operator=(LineFilesFollow&&) noexcept = default;
 
-namespace {
-
-// What a line file becomes: its bytes with the change made, and the first record it moves;
-// nothing when the file is to be left as it is.
-struct LineChange {
-    std::vector<uint8_t> bytes;
-    int32_t from = 0;
-};
-
-// Each line file of the season that reads whole and sound, with the change `change` makes of it.
-template <class Change>
-LineFilesFollow::Rewrites Prepare(const std::filesystem::path& folder, int year, const Change& change)
+LineFilesFollow::LineFilesFollow(const std::filesystem::path& folder, int year, Change change) : change_(std::move(change))
 {
-    LineFilesFollow::Rewrites rewrites;
+    // Each line file of the season that reads whole and sound, under its lock until it is in place.
     for (const std::filesystem::path& file : LineFilesOf(folder, year)) {
         auto lock = std::make_unique<FileWriteLock>(file);
         std::vector<uint8_t> bytes;
@@ -289,69 +285,85 @@ LineFilesFollow::Rewrites Prepare(const std::filesystem::path& folder, int year,
         if (!ReadWholeFile(file, bytes, problem, FileKind::Line) ||
             !LineFileDamage(bytes.data(), bytes.size(), year).empty())
             continue;
-        const std::vector<uint8_t> was = bytes;
-        const std::optional<LineChange> changed = change(RecordBytes(std::move(bytes), LineRecord::Size));
-        if (!changed)
-            continue;
-        auto rewrite = std::make_unique<LineFilesFollow::Rewrite>(file, std::move(lock));
-        rewrite->from = changed->from;
-        rewrite->before.assign(reinterpret_cast<const char*>(was.data()), was.size());
-        rewrite->after.assign(reinterpret_cast<const char*>(changed->bytes.data()), changed->bytes.size());
-        if (!rewrite->write.Write(rewrite->after))
-            throw rewrite->write.Error();
-        rewrites.push_back(std::move(rewrite));
+        rewrites_.push_back(std::make_unique<Rewrite>(file, std::move(lock), std::move(bytes)));
     }
-    return rewrites;
 }
-
-GameKey KeyAt(const RecordBytes& lines, int32_t record) { return GameKey::Of(LineRecord::Decode(lines.Record(record))); }
-
-} // namespace
 
 LineFilesFollow LineFilesFollow::Insertion(const std::filesystem::path& folder, int year, int32_t after,
-                                           const GameKey* afterKey, const GameRecord& game)
+                                           const GameRecord& game)
 {
-    LineFilesFollow follow;
-    follow.rewrites_ = Prepare(folder, year, [&](const RecordBytes& lines) -> std::optional<LineChange> {
-        const int32_t n = lines.Count();
-        // A line file that ends before the new game's place, or at it but before its week, was
-        // made before the game's week came: it gets no record for it, as for any later game.
-        if (after > n || (after == n && LineRecord::Decode(lines.Record(n)).Week != game.Week))
-            return std::nullopt;
-        if (after > 0 && (!afterKey || KeyAt(lines, after) != *afterKey))
-            return std::nullopt;
-        // The game's line and total as the season file has them, as a new line file takes them.
-        const auto record = LineRecord::FromGame(game).Encode();
+    return LineFilesFollow(folder, year, [after, game](const RecordBytes& lines, int32_t games) {
+        if (after < 0 || after > games)
+            return lines.Bytes();
+        // The game's own line where one waits past the season's lines (its game was in the
+        // season file before), else its line and total as the season file has them, as a new
+        // line file takes them.
+        int32_t waiting = 0;
+        for (int32_t i = games + 1; i <= lines.Count() && waiting == 0; ++i)
+            if (LineRecord::Decode(lines.Record(i)).IsLineOf(game))
+                waiting = i;
+        const auto made = LineRecord::FromGame(game).Encode();
+        const uint8_t* record = waiting > 0 ? lines.Record(waiting) : made.data();
         const auto& old = lines.Bytes();
-        const auto at = old.begin() + static_cast<std::ptrdiff_t>(after) * static_cast<std::ptrdiff_t>(LineRecord::Size);
-        LineChange change;
-        change.from = after + 1;
-        change.bytes.reserve(old.size() + LineRecord::Size);
-        change.bytes.insert(change.bytes.end(), old.begin(), at);
-        change.bytes.insert(change.bytes.end(), record.begin(), record.end());
-        change.bytes.insert(change.bytes.end(), at, old.end());
-        return change;
+        const auto at = [&](int32_t n) {
+            return old.begin() + static_cast<std::ptrdiff_t>(n) * static_cast<std::ptrdiff_t>(LineRecord::Size);
+        };
+        std::vector<uint8_t> bytes;
+        bytes.reserve(old.size() + LineRecord::Size);
+        bytes.insert(bytes.end(), old.begin(), at(after));
+        bytes.insert(bytes.end(), record, record + LineRecord::Size);
+        if (waiting == 0) {
+            bytes.insert(bytes.end(), at(after), old.end());
+        } else {
+            bytes.insert(bytes.end(), at(after), at(waiting - 1));
+            bytes.insert(bytes.end(), at(waiting), old.end());
+        }
+        return bytes;
     });
-    return follow;
 }
 
-LineFilesFollow LineFilesFollow::Removal(const std::filesystem::path& folder, int year, int32_t record,
-                                         const GameKey& game)
+LineFilesFollow LineFilesFollow::Removal(const std::filesystem::path& folder, int year, int32_t record)
 {
-    LineFilesFollow follow;
-    follow.rewrites_ = Prepare(folder, year, [&](const RecordBytes& lines) -> std::optional<LineChange> {
-        if (record < 1 || record > lines.Count() || KeyAt(lines, record) != game)
-            return std::nullopt;
+    return LineFilesFollow(folder, year, [record](const RecordBytes& lines, int32_t games) {
+        if (record < 1 || record > games)
+            return lines.Bytes();
+        // The game's line is the user's: it waits past the season's lines, for the game to come
+        // back (the season file before the removal put back, the game imported again).
         const auto& old = lines.Bytes();
         const auto at = old.begin() + static_cast<std::ptrdiff_t>(record - 1) * static_cast<std::ptrdiff_t>(LineRecord::Size);
-        LineChange change;
-        change.from = record;
-        change.bytes.reserve(old.size());
-        change.bytes.insert(change.bytes.end(), old.begin(), at);
-        change.bytes.insert(change.bytes.end(), at + LineRecord::Size, old.end());
-        return change;
+        std::vector<uint8_t> bytes;
+        bytes.reserve(old.size());
+        bytes.insert(bytes.end(), old.begin(), at);
+        bytes.insert(bytes.end(), at + LineRecord::Size, old.end());
+        bytes.insert(bytes.end(), at, at + LineRecord::Size);
+        return bytes;
     });
-    return follow;
+}
+
+void LineFilesFollow::Follow(const RecordBytes& games)
+{
+    for (auto r = rewrites_.begin(); r != rewrites_.end();) {
+        Rewrite& rewrite = **r;
+        // Only a line file that pairs with the season file as read takes the change; one that
+        // no longer does is paired again by its next reader, as any unpaired one is.
+        if (games.Count() == 0 || games.ExtraBytes() != 0 || !LinePairingProblem(rewrite.lines, games).empty()) {
+            r = rewrites_.erase(r);
+            continue;
+        }
+        const std::vector<uint8_t> changed = change_(rewrite.lines, games.Count());
+        const auto& old = rewrite.lines.Bytes();
+        if (changed == old) {
+            r = rewrites_.erase(r);
+            continue;
+        }
+        const auto differs = std::mismatch(old.begin(), old.end(), changed.begin(), changed.end());
+        rewrite.from = static_cast<int32_t>((differs.first - old.begin()) / static_cast<std::ptrdiff_t>(LineRecord::Size)) + 1;
+        rewrite.before.assign(reinterpret_cast<const char*>(old.data()), old.size());
+        rewrite.after.assign(reinterpret_cast<const char*>(changed.data()), changed.size());
+        if (!rewrite.write.Write(rewrite.after))
+            throw rewrite.write.Error();
+        ++r;
+    }
 }
 
 std::vector<std::string> LineFilesFollowTeams(const std::filesystem::path& folder, int32_t record, const GameKey& was,
@@ -394,7 +406,7 @@ std::vector<std::string> LineFilesFollow::Commit()
 {
     std::vector<std::string> failures;
     for (const auto& r : rewrites_)
-        if (!r->write.Commit())
+        if (!r->after.empty() && !r->write.Commit())
             failures.push_back(r->write.Describe() + " It no longer pairs with its season file from record " +
                                std::to_string(r->from) +
                                " on; the season file's lines are used for the games it does not pair.");

@@ -4,9 +4,11 @@
 // arrays (16 game slots of 32 fields in SeasonGames, 16 pairs in SeasonLines).
 #include "GameRecord.h"
 #include "GameWrite.h"
+#include "SeasonFileAccess.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,13 +55,14 @@ std::filesystem::path WorkCopyPath();
 // "<season file>.old"
 std::filesystem::path BackupPath(const std::filesystem::path& seasonFile);
 // The same insertion or removal in every line file of a season, so that each keeps one record
-// per season record under the same numbers. Each line file is written whole beside itself
-// before the season file is rewritten (a failure then throws VbError naming it and the cause,
-// and the season file is left alone too), and put in its place by Commit once the season file
-// took the change; a rewrite of the season file that did not happen puts none in place. A line
-// file that cannot be read or is damaged is left as its readers take it, and so is one that no
-// longer pairs with the season file where the change goes, or that ends before it (made
-// before the later weeks came).
+// per season record under the same numbers. Each line file is read under its lock; once the
+// season file is read for its rewrite (Follow), each that pairs with it (LinePairingProblem)
+// is written whole beside itself before the season file is rewritten (a failure then throws
+// VbError naming it and the cause, and the season file is left alone too), and put in its
+// place by Commit once the season file took the change; a rewrite of the season file that did
+// not happen puts none in place. A line file that cannot be read or is damaged is left as its
+// readers take it, and so is one that no longer pairs with the season file: its next reader
+// pairs it again. What the change leaves, every reader takes as paired.
 class LineFilesFollow {
 public:
     LineFilesFollow();
@@ -68,12 +71,17 @@ public:
     LineFilesFollow& operator=(LineFilesFollow&&) noexcept;
 
     // The line files of `year` in `folder`, for `game` inserted after season record `after`
-    // (0: before record 1), which holds the game `afterKey` names. The inserted line record
-    // holds the game's season, week, teams, line and total (LineRecord::FromGame).
+    // (0: before record 1). The inserted line record is the game's own where one waits past the
+    // season's lines (its game was in the season file before), else it holds the game's season,
+    // week, teams, line and total (LineRecord::FromGame).
     static LineFilesFollow Insertion(const std::filesystem::path& folder, int year, int32_t after,
-                                     const GameKey* afterKey, const GameRecord& game);
-    // The same for season record `record`, which holds `game`, removed.
-    static LineFilesFollow Removal(const std::filesystem::path& folder, int year, int32_t record, const GameKey& game);
+                                     const GameRecord& game);
+    // The same for season record `record` removed: its line waits past the season's lines, for
+    // the game to come back.
+    static LineFilesFollow Removal(const std::filesystem::path& folder, int year, int32_t record);
+    // The season file as its rewrite read it, under its lock: each line file that pairs with it
+    // is written beside itself with the change; the others are left out.
+    void Follow(const RecordBytes& games);
     // Puts each line file written in its place. What could not be, one message a file: the file,
     // the cause, and that it no longer pairs with the season file from the change on.
     std::vector<std::string> Commit();
@@ -85,7 +93,12 @@ public:
     using Rewrites = std::vector<std::unique_ptr<Rewrite>>;
 
 private:
+    // What a line file that pairs with the season file of `games` records becomes.
+    using Change = std::function<std::vector<uint8_t>(const RecordBytes& lines, int32_t games)>;
+    LineFilesFollow(const std::filesystem::path& folder, int year, Change change);
+
     Rewrites rewrites_;
+    Change change_;
     std::unique_ptr<KeptChange> kept_;
 };
 

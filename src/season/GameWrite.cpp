@@ -223,10 +223,9 @@ void ReloadWeekSlot(const std::filesystem::path& seasonFile, int year, int week,
     RecordBytes lines;
     bool haveLines = false;
     if (!lineFile.empty() && !IsMissingFile(lineFile)) {
-        // Its records go by the season file's, as at a load; one that cannot be read leaves
-        // the season records' lines.
-        PairLineFile(lineFile, seasonFile, year);
-        haveLines = ReadRecordFile(lineFile, LineRecord::Size, lines);
+        // Its records go by the season file's, paired as at a load; one that cannot be read
+        // leaves the season records' lines.
+        haveLines = ReadPairedLines(lineFile, seasonFile, year, lines);
     }
     auto clear = [&](int game) {
         for (int f = 0; f < FieldsPerGame; ++f)

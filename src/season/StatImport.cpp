@@ -201,8 +201,7 @@ bool LinesFromLineFile(ImportState& st, const GameRecord& game, int32_t recordNu
         return false;
     if (st.lineBytesPath != file) {
         st.lineBytesPath.clear();
-        PairLineFile(file, ProgramFolder() / SeasonFileName(game.Year), game.Year);
-        if (!ReadRecordFile(file, LineRecord::Size, st.lineBytes))
+        if (!ReadPairedLines(file, ProgramFolder() / SeasonFileName(game.Year), game.Year, st.lineBytes))
             return false;
         st.lineBytesPath = file;
     }
@@ -272,7 +271,7 @@ Outcome InsertGame(const StatRecord& stat, ImportState& st, const std::filesyste
     // pairing with the season file's: written first, put in place once the season file is.
     LineFilesFollow lines;
     if (file.Count() > 0)
-        lines = LineFilesFollow::Insertion(ProgramFolder(), game.Year, after, after > 0 ? &afterKey : nullptr, game);
+        lines = LineFilesFollow::Insertion(ProgramFolder(), game.Year, after, game);
     const Rewritten inserted = InsertNewGame(path, after, after > 0 ? &afterKey : nullptr, game, &lines);
     if (inserted == Rewritten::Missing)
         return Outcome::NotFound;
@@ -401,7 +400,7 @@ Outcome UpdateGame(const StatRecord& stat, ImportState& st, const std::filesyste
         if (candidate.HomeTeam == game.HomeTeam && candidate.AwayTeam == game.AwayTeam &&
             stat.Action == ActionRemove) {
             st.CloseSeasonFile();
-            LineFilesFollow lines = LineFilesFollow::Removal(ProgramFolder(), game.Year, c, GameKey::Of(candidate));
+            LineFilesFollow lines = LineFilesFollow::Removal(ProgramFolder(), game.Year, c);
             const Rewritten removed = RemoveGame(path, c, GameKey::Of(candidate), &lines);
             if (removed == Rewritten::Missing)
                 return Outcome::NotFound;
@@ -640,9 +639,16 @@ ImportResult Import(const std::string& file)
         return st.result;
     st.result.finished = true;
     const std::string week = std::to_string(st.reportedWeek);
-    if (st.result.failed == 0)
+    // Complete only when every record found its game; one that found none was not imported.
+    if (st.result.failed == 0 && st.result.notFound.empty())
         MsgBox("Import of Week " + week + " Completed" + "\n" + ImportCounts(st.result) + ".", vbExclamation,
                "Import Complete!");
+    else if (st.result.failed == 0 && st.result.imported == 0)
+        MsgBox("Import of Week " + week + ": no game was imported" + "\n" + ImportCounts(st.result) + ".",
+               vbExclamation, "Nothing imported");
+    else if (st.result.failed == 0)
+        MsgBox("Import of Week " + week + " is incomplete" + "\n" + ImportCounts(st.result) + ".", vbExclamation,
+               "Import incomplete");
     else
         MsgBox("Import of Week " + week + " ended with errors" + "\n" + ImportCounts(st.result) + ".", vbCritical,
                "Import incomplete");

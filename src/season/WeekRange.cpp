@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "FileChecks.h"
+#include "FileIo.h"
 #include "GameInsertion.h"
 #include "GameWrite.h"
 #include "GameRecord.h"
@@ -23,6 +24,7 @@
 #include "VbError.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -233,20 +235,18 @@ bool ReadLineFileInUse(const std::filesystem::path& path, int seasonYear, Record
     return whole;
 }
 
-std::string LinePairingProblem(int32_t record, const LineRecord& line, const GameRecord* game)
+std::string LinePairingProblem(int32_t record, const LineRecord& line, const GameRecord& game)
 {
-    const std::string holds = "its record " + std::to_string(record) + " holds " + GameKey::Of(line).Text();
-    if (!game)
-        return holds + ", and the season file ends before it";
-    return line.IsLineOf(*game) ? "" : holds + ", where the season file holds " + GameKey::Of(*game).Text();
+    return line.IsLineOf(game) ? ""
+                               : "its record " + std::to_string(record) + " holds " + GameKey::Of(line).Text() +
+                                     ", where the season file holds " + GameKey::Of(game).Text();
 }
 
 std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& games)
 {
-    for (int32_t i = 1; i <= lines.Count(); ++i) {
-        const GameRecord game = i <= games.Count() ? GameRecord::Decode(games.Record(i)) : GameRecord{};
+    for (int32_t i = 1; i <= lines.Count() && i <= games.Count(); ++i) {
         std::string problem =
-            LinePairingProblem(i, LineRecord::Decode(lines.Record(i)), i <= games.Count() ? &game : nullptr);
+            LinePairingProblem(i, LineRecord::Decode(lines.Record(i)), GameRecord::Decode(games.Record(i)));
         if (!problem.empty())
             return problem;
     }
@@ -258,36 +258,90 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
 
 namespace {
 
-// The line file paired with the season file: for each game, the first line record not given yet
-// of its year, week and teams (its own record number first), else its season record's lines.
-std::vector<uint8_t> PairedLines(const RecordBytes& lines, const RecordBytes& games, int32_t& fromSeason)
+int64_t KeyOf(const LineRecord& r)
+{
+    return (static_cast<int64_t>(static_cast<uint16_t>(r.Year)) << 24) | (static_cast<int64_t>(r.Week) << 16) |
+           (static_cast<int64_t>(r.HomeTeam) << 8) | r.AwayTeam;
+}
+
+} // namespace
+
+PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
 {
     std::vector<LineRecord> left;
-    std::vector<bool> given(static_cast<std::size_t>(lines.Count()), false);
-    for (int32_t i = 1; i <= lines.Count(); ++i)
+    left.reserve(static_cast<std::size_t>(lines.Count()));
+    // The records of each game, in file order, for the games that do not find theirs at their
+    // own record number.
+    std::unordered_map<int64_t, std::vector<std::size_t>> ofGame;
+    for (int32_t i = 1; i <= lines.Count(); ++i) {
         left.push_back(LineRecord::Decode(lines.Record(i)));
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<std::size_t>(games.Count()) * LineRecord::Size);
-    fromSeason = 0;
+        ofGame[KeyOf(left.back())].push_back(left.size() - 1);
+    }
+    std::unordered_map<int64_t, std::size_t> looked; // how far each game's list was gone through
+    std::vector<bool> given(left.size(), false);
+    PairedLines out;
+    out.bytes.reserve(static_cast<std::size_t>(std::max(games.Count(), lines.Count()) + 1) * LineRecord::Size);
+    auto append = [&](const LineRecord& r) {
+        const auto bytes = r.Encode();
+        out.bytes.insert(out.bytes.end(), bytes.begin(), bytes.end());
+    };
     for (int32_t g = 1; g <= games.Count(); ++g) {
         const GameRecord game = GameRecord::Decode(games.Record(g));
-        LineRecord paired = LineRecord::FromGame(game);
         std::size_t at = static_cast<std::size_t>(g - 1);
         if (at >= left.size() || given[at] || !left[at].IsLineOf(game)) {
-            at = 0;
-            while (at < left.size() && (given[at] || !left[at].IsLineOf(game)))
-                ++at;
+            at = left.size();
+            const int64_t key = KeyOf(LineRecord::FromGame(game));
+            if (const auto records = ofGame.find(key); records != ofGame.end()) {
+                std::size_t& next = looked[key];
+                while (next < records->second.size() && given[records->second[next]])
+                    ++next;
+                if (next < records->second.size())
+                    at = records->second[next];
+            }
         }
         if (at < left.size()) {
             given[at] = true;
-            paired = left[at];
+            append(left[at]);
         } else {
-            ++fromSeason;
+            ++out.fromSeason;
+            append(LineRecord::FromGame(game));
         }
-        const auto bytes = paired.Encode();
-        out.insert(out.end(), bytes.begin(), bytes.end());
     }
+    // A line of no game of the season file stays, past the games' lines, for when the season
+    // file holds its game again.
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (!given[i]) {
+            ++out.waiting;
+            append(left[i]);
+        }
     return out;
+}
+
+namespace {
+
+// Whether the copy kept at `backup` holds the line of a game (by its year, week and teams, as
+// often as it holds one) that `bytes` lacks: such a copy is never written over by them. A copy
+// there that cannot be read is not known to hold less, and is left too.
+bool KeptCopyHoldsMore(const std::filesystem::path& backup, const std::vector<uint8_t>& bytes)
+{
+    if (IsMissingFile(backup))
+        return false;
+    std::vector<uint8_t> kept;
+    std::string problem;
+    if (!ReadWholeFile(backup, kept, problem, FileKind::Line))
+        return true;
+    std::unordered_map<int64_t, int32_t> count;
+    for (std::size_t at = 0; at + LineRecord::Size <= bytes.size(); at += LineRecord::Size)
+        ++count[KeyOf(LineRecord::Decode(bytes.data() + at))];
+    for (std::size_t at = 0; at + LineRecord::Size <= kept.size(); at += LineRecord::Size)
+        if (--count[KeyOf(LineRecord::Decode(kept.data() + at))] < 0)
+            return true;
+    return false;
+}
+
+std::string_view AsText(const std::vector<uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 } // namespace
@@ -313,13 +367,19 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
         ForgetFileProblem(lineFile);
         return false;
     }
-    int32_t fromSeason = 0;
-    RecordBytes paired(PairedLines(lines, games, fromSeason), LineRecord::Size);
-    std::string text = lineFile.string() + " no longer paired with " + seasonFile.filename().string() + ": " +
-                       problem + ". Its lines were given again to the games of their year, week and teams";
-    if (fromSeason > 0)
-        text += ", and " + std::to_string(fromSeason) + (fromSeason == 1 ? " game" : " games") +
+    PairedLines pairing = PairLines(lines, games);
+    const std::string season = seasonFile.filename().string();
+    std::string text = lineFile.string() + " no longer paired with " + season + ": " + problem +
+                       ". Its lines were given again to the games of their year, week and teams";
+    if (pairing.fromSeason > 0)
+        text += ", and " + std::to_string(pairing.fromSeason) + (pairing.fromSeason == 1 ? " game" : " games") +
                 " it had no line for took the season file's line and total";
+    text += ".";
+    if (pairing.waiting > 0)
+        text += " " + std::to_string(pairing.waiting) +
+                (pairing.waiting == 1 ? " line waits" : " lines wait") + " at its end for games " + season +
+                " does not hold, and " + (pairing.waiting == 1 ? "goes" : "go") + " back to them once it holds them.";
+    RecordBytes paired(std::move(pairing.bytes), LineRecord::Size);
     // The file as it was stays beside it, written whole before the paired file takes its place.
     const std::filesystem::path backup = BackupPath(lineFile);
     std::filesystem::path newBackup = backup;
@@ -328,45 +388,51 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
     keep.MadeLike(lineFile);
     AtomicFileWrite replacement(lineFile);
     const auto& old = lines.Bytes();
-    const auto& now = paired.Bytes();
-    // A line another window or instance wrote since the file was read is not put over: the
-    // file is paired again at its next read.
-    // Looked at again and replaced under the file's lock, which every writer of a line takes.
+    // Looked at again and replaced under the file's lock, which every writer of a line takes;
+    // the lock is let go before the change is named, so no writer waits on the message.
     std::optional<FileWriteLock> lock;
     try {
         lock.emplace(lineFile);
     } catch (const FileLockHeldTooLong&) {
-        return true; // another instance holds it: paired at the next read
-    }
-    // Looked at before anything is written: a file changed since leaves the kept copy of an
-    // earlier pairing as it is.
-    RecordBytes still;
-    const auto unchanged = [&] { return ReadRecordFile(lineFile, LineRecord::Size, still) && still.Bytes() == old; };
-    if (unchanged() && keep.Write(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())) &&
-        keep.Commit() && replacement.Write(std::string_view(reinterpret_cast<const char*>(now.data()), now.size())) &&
-        replacement.Commit())
-        text += ". The file as it was is kept as " + backup.filename().string() + ".";
-    else if (keep.Failed() != AtomicFileWrite::Failure::None || replacement.Failed() != AtomicFileWrite::Failure::None)
-        text += " for this run; the file itself could not be paired again: " +
-                (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
-    else
+        // Another instance holds it: paired at the next read, and this run uses the pairing.
+        lines = std::move(paired);
         return true;
+    }
+    // A line another window or instance wrote since the file was read is not put over: the file
+    // is paired again at its next read. Looked at before anything is written, so that a file
+    // changed since leaves the kept copy of an earlier pairing as it is.
+    RecordBytes still;
+    if (!ReadRecordFile(lineFile, LineRecord::Size, still) || still.Bytes() != old)
+        return true;
+    const bool keepOld = !KeptCopyHoldsMore(backup, old);
+    if ((!keepOld || (keep.Write(AsText(old)) && keep.Commit())) && replacement.Write(AsText(paired.Bytes())) &&
+        replacement.Commit())
+        text += keepOld ? " The file as it was is kept as " + backup.filename().string() + "."
+                        : " " + backup.filename().string() +
+                              ", kept from before, holds lines the file as it was lacked, and is left as it is.";
+    else
+        text += " It is paired so for this run; the file itself could not be paired again: " +
+                (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
+    lock.reset();
     lines = std::move(paired);
     ReportFileProblem(lineFile, text);
     return true;
 }
 
-bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear)
+bool ReadPairedLines(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear,
+                     RecordBytes& lines)
 {
-    // A file that cannot be read whole, or is damaged, is its readers' to name.
-    RecordBytes lines;
+    // A file that cannot be read whole, or is damaged, is its readers' to name; a season file
+    // that cannot be read leaves each record to the readers' own look at it.
+    RecordBytes read;
     RecordBytes games;
-    if (!ReadRecordFile(lineFile, LineRecord::Size, lines) ||
-        !LineFileDamage(lines.Bytes().data(), lines.SizeInBytes(), seasonYear).empty() ||
-        !ReadRecordFile(seasonFile, GameRecord::Size, games))
+    if (!ReadRecordFile(lineFile, LineRecord::Size, read) ||
+        !LineFileDamage(read.Bytes().data(), read.SizeInBytes(), seasonYear).empty())
         return false;
-    if (!PairLineFile(lineFile, seasonFile, lines, games))
-        return false;
+    const bool paired = ReadRecordFile(seasonFile, GameRecord::Size, games) && PairLineFile(lineFile, seasonFile, read, games);
+    lines = std::move(read);
+    if (!paired)
+        return true;
     // The loaded lines take the file in use as it now pairs, as a new start would.
     const std::string inUse = LineFileInUse();
     if (inUse != pref::LineFile.defaultValue && Season().SeasonYear == seasonYear && seasonYear == CurrentSeason &&
@@ -464,9 +530,18 @@ void LoadWeekLines(bool ForceLineFile)
                 return;
         }
     } else if (haveLineFile) {
+        // Without the season file the loaded games are what a line is given by: only a game slot
+        // that holds the line's teams takes it, never a slot a line of no loaded game (one that
+        // waits past the season's lines) would be counted into.
         for (int32_t i = 1; i <= lineFile.Count(); ++i) {
             LineRecord line = LineRecord::Decode(lineFile.Record(i));
-            if (!place(line.Week, line.Year, line.LineSingle(), line.TotalSingle(), true))
+            const int slot = weeks.Find(line.Year, line.Week);
+            const int game = slot < 0 ? 0 : (slot > previousSlot ? 0 : gameSlot + 1);
+            const bool holds = slot >= 0 && game < GamesPerWeekSlot &&
+                               static_cast<std::size_t>(slot + 1) * WeekSlotStride <= season.SeasonGames.size() &&
+                               season.Game(slot, game, gfHomeTeam) == line.HomeTeam &&
+                               season.Game(slot, game, gfAwayTeam) == line.AwayTeam;
+            if (!place(line.Week, line.Year, line.LineSingle(), line.TotalSingle(), holds))
                 break;
         }
     }

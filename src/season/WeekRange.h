@@ -79,26 +79,43 @@ bool LineFileStaysChosen(const std::string& name, int seasonYear);
 bool ReadLineFileInUse(const std::filesystem::path& path, int seasonYear, RecordBytes& out);
 
 // What shows that a line file no longer pairs with its season file, record for record (a
-// record of it holds another game than the season record of its number, it goes on past the
-// season file's end, or it ends before it), in words for a message; empty when it pairs.
+// record of it holds another game than the season record of its number, or it ends before the
+// season file does), in words for a message; empty when it pairs. The records past the season
+// file's games are lines of games it does not hold (an older season file put back, a game
+// removed): they wait there, passed over by every reader, and break no pairing.
 std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& games);
-// The same for line record `record` and the season record of its number (none: the season
-// file ends before it).
-std::string LinePairingProblem(int32_t record, const LineRecord& line, const GameRecord* game);
+// The same for line record `record` and the season record of its number.
+std::string LinePairingProblem(int32_t record, const LineRecord& line, const GameRecord& game);
+
+// A line file's records given to the games of its season file: record n is the line of the
+// season file's game n, then come the lines of no game of it, in the order the file held them.
+struct PairedLines {
+    std::vector<uint8_t> bytes;
+    int32_t fromSeason = 0; // games it had no line for, which took their season record's line
+    int32_t waiting = 0;    // lines past the games', of games the season file does not hold
+};
+// Each game takes the line of its year, week and teams not given yet (its own record number's
+// first, then the first in the file), else its season record's line and total (as a new line
+// file takes them); every line given to no game follows, none dropped. A file that pairs
+// (LinePairingProblem) comes out as it is.
+PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games);
+
 // The one pairing of a line file with its season file, for every reader of line records: a
-// line file that no longer pairs (LinePairingProblem) is paired again. Each of its lines goes to
-// the game of its year, week and teams, a game it has no line for takes its season record's line
-// and total (as a new line file takes them), and a line of no game of the season file is left
-// out. The file before is kept beside it (BackupPath, "<file>.old") and the change named once
-// (ReportFileProblem). `lines` becomes the paired records, also when the file could not be
-// rewritten (said in the same message). One that pairs is found sound (ForgetFileProblem).
-// True when the lines were paired again.
+// line file that no longer pairs (LinePairingProblem) is paired again (PairLines), the file
+// before kept beside it (BackupPath, "<file>.old", never written over by a copy that lacks a game
+// it holds a line for) and the change named once (ReportFileProblem), after the file's lock is
+// let go. `lines` becomes the paired records, also when the file could not be rewritten (said in
+// the same message) or another instance holds it: the run uses the one pairing. One that pairs
+// is found sound (ForgetFileProblem). True when the lines were paired again.
 bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile,
                   RecordBytes& lines, const RecordBytes& games);
-// The same for the files as they are, for a reader that then takes line records by their
-// number: nothing when either cannot be read whole or the line file is damaged (its readers name
-// that). A line file in use paired again gives its lines to the loaded lines (LoadWeekLines).
-bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear);
+// The line file as every reader that takes its records by number takes them: read whole and
+// paired with the season file as it is (PairLineFile), record n the line of the season file's
+// game n where it holds that game. False when the line file is missing, cannot be read whole or
+// is damaged (its readers name that). A line file in use paired again gives its lines to the
+// loaded lines (LoadWeekLines).
+bool ReadPairedLines(const std::filesystem::path& lineFile, const std::filesystem::path& seasonFile, int seasonYear,
+                     RecordBytes& lines);
 
 // True when the chosen week's spreads and totals come from its season file.
 bool UseSeasonFileLines();

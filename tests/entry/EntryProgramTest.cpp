@@ -252,6 +252,7 @@ TEST_F(EntryInProgram, ARefusedWriteIsReportedAndTheStoredValueStaysOnShow)
         EXPECT_EQ(text.find(file, at + file.size()), std::string::npos) << "named twice: " << text;
         EXPECT_NE(text.find(": " + c.cause + "."), std::string::npos) << text;
         EXPECT_EQ(text.find(ReasonOfError(0)), std::string::npos) << text;
+        EXPECT_EQ(text.find("could not", text.find("could not") + 1), std::string::npos) << "said twice: " << text;
     };
     for (const RefusalCase& c : RefusalCases()) {
         SCOPED_TRACE(c.name);
@@ -432,7 +433,7 @@ TEST_F(EntryInProgram, EnterLinesReportsAFailedWaitForTheDisk)
     }
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
-              "The lines could not be saved in " + SeasonFile().string() + ": " + ReasonOfError(EIO) + ".");
+              "Saving the lines in " + SeasonFile().string() + " failed: " + ReasonOfError(EIO) + ".");
     EXPECT_EQ(messages->shown[0].title, "Lines not saved");
 }
 
@@ -556,8 +557,8 @@ TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
 }
 
 // Enter Lines reads its file again each time it comes back from another program, whether or not
-// the platform took its frame's activation along: a line changed meanwhile (by another instance,
-// a copy) shows.
+// the platform took its frame's activation along, and whenever it gives it back: a line changed
+// meanwhile (by another instance, a copy) shows.
 TEST_F(EntryInProgram, EnterLinesReadsItsFileAgainEachTimeItComesBack)
 {
     ChooseWeek(6);
@@ -568,20 +569,25 @@ TEST_F(EntryInProgram, EnterLinesReadsItsFileAgainEachTimeItComesBack)
     ASSERT_NE(lines, nullptr);
     auto* frame = qobject_cast<QMdiSubWindow*>(lines->parentWidget());
     const auto record = static_cast<std::size_t>(FirstRecordOf(6) - 1);
-    for (int time = 1; time <= 4; ++time) {
-        const bool frameToo = time % 2 == 0;
+    enum class Frame { Kept, BackWithTheWindow, BackWhileAway };
+    const Frame times[] = {Frame::Kept, Frame::BackWithTheWindow, Frame::Kept, Frame::BackWhileAway, Frame::BackWithTheWindow};
+    for (int time = 1; time <= static_cast<int>(std::size(times)); ++time) {
+        const Frame frameGoes = times[time - 1];
         {
             QWindow other;
             other.show();
             other.requestActivate();
             ASSERT_TRUE(WaitFor([&] { return !window->isActiveWindow(); }));
-            if (frameToo)
+            if (frameGoes != Frame::Kept)
                 frame->mdiArea()->setActiveSubWindow(nullptr);
+            // The frame's activation back before the window's, with the line changed after it.
+            if (frameGoes == Frame::BackWhileAway)
+                frame->mdiArea()->setActiveSubWindow(frame);
             auto games = ReadSeasonFile(SeasonFile());
             games[record].SetLine(-time - 0.5);
             ASSERT_TRUE(WriteSeasonFile(SeasonFile(), games));
         }
-        if (frameToo)
+        if (frameGoes == Frame::BackWithTheWindow)
             frame->mdiArea()->setActiveSubWindow(frame);
         window->activateWindow();
         EXPECT_TRUE(WaitFor([&] { return lines->grid()->CellText(1, 2).toDouble() == -time - 0.5; })) << time;

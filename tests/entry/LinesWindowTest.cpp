@@ -2,6 +2,7 @@
 #include "EntryTestSupport.h"
 
 #include "FileChecks.h"
+#include "InputStatsWindow.h"
 #include "FileTestHooks.h"
 #include "WaitFor.h"
 #include "WriteTestHooks.h"
@@ -322,17 +323,21 @@ TEST_F(LinesWindowTest, AMessageOverTheWindowLeavesTheEditOpen)
 // The loaded lines of the week are the grid's after a commit, every row of it, though the line
 // file chosen holds other lines than the arrays were loaded with. A line file whose week's first
 // two records hold each other's games (an old copy) is paired again when it is read, the file
-// before kept beside it: every row shows its game's own line, as the loaded lines do.
+// before kept beside it: every row shows its game's own line, as the loaded lines do. So does a
+// copy from before a game came that cannot be written: paired for the run, in every window.
 TEST_F(LinesWindowTest, AfterACommitTheLoadedLinesAreTheGrids)
 {
     ChooseWeek(6, 2024);
     const std::vector<GameRecord> games = ReadSeasonFile(folder / "2024.nfl");
     const auto first = static_cast<std::size_t>(FirstRecordOf(2024, 6) - 1);
-    for (const bool paired : {true, false}) {
-        SCOPED_TRACE(paired ? "paired" : "first two swapped");
+    enum class File { Paired, Swapped, GameMissingAndRefused };
+    for (const File file : {File::Paired, File::Swapped, File::GameMissingAndRefused}) {
+        SCOPED_TRACE(static_cast<int>(file));
         std::vector<GameRecord> order = games;
-        if (!paired)
+        if (file == File::Swapped)
             std::swap(order[first], order[first + 1]);
+        if (file == File::GameMissingAndRefused)
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(first) + 1);
         std::string mine;
         for (const GameRecord& game : order) {
             LineRecord r = LineRecord::FromGame(game);
@@ -341,14 +346,34 @@ TEST_F(LinesWindowTest, AfterACommitTheLoadedLinesAreTheGrids)
             mine.append(reinterpret_cast<const char*>(r.Encode().data()), LineRecord::Size);
         }
         folder.Write("Mine.L24", mine);
+        std::optional<WriteFault> refused;
+        if (file == File::GameMissingAndRefused)
+            refused.emplace(0, folder / "Mine.L24");
         LinesWindow& w = Open();
         auto* list = Control<QComboBox>(&w, "cboLines");
-        list->setCurrentIndex(list->findText(paired ? "Mine" : "Default"));
+        list->setCurrentIndex(list->findText(file == File::Paired ? "Mine" : "Default"));
         list->setCurrentIndex(list->findText("Mine"));
-        EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), !paired);
+        EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), file != File::Paired);
         Grid& g = *w.grid();
-        for (int row = 1; row <= 2; ++row)
-            EXPECT_DOUBLE_EQ(g.CellText(row, 2).toDouble(), games[first + static_cast<std::size_t>(row) - 1].LineValue() + 1);
+        ASSERT_EQ(g.Rows(), static_cast<int>(WeekGames(2024, 6).size()));
+        std::vector<double> own;
+        for (int row = 1; row <= g.Rows(); ++row) {
+            const GameRecord& game = games[first + static_cast<std::size_t>(row) - 1];
+            own.push_back(file == File::GameMissingAndRefused && row == 2 ? game.LineValue() : game.LineValue() + 1);
+            EXPECT_DOUBLE_EQ(g.CellText(row, 2).toDouble(), own.back()) << row;
+            if (file != File::Paired) { // the pairing gave the loaded lines the file's, as a start would
+                EXPECT_FLOAT_EQ(Season().Spread(Slot(), row - 1), static_cast<float>(own.back())) << row;
+            }
+        }
+        if (file == File::GameMissingAndRefused) {
+            EXPECT_EQ(ReadFile(folder / "Mine.L24"), mine);
+            InputStatsWindow& stats = OpenView<InputStatsWindow>("FORM2");
+            for (const int game : {0, 1, 2}) {
+                EXPECT_DOUBLE_EQ(stats.txtData(1)->text().toDouble(), own[static_cast<std::size_t>(game)]) << game;
+                Control<QPushButton>(&stats, "cmdNext")->click();
+            }
+            break;
+        }
         g.SetSelection(3, 2);
         Key(&g, Qt::Key_3, "3");
         Key(w.editor(), Qt::Key_Return, "\r");
@@ -397,13 +422,14 @@ TEST_F(LinesWindowTest, NewLineFileIsUsedAndEditedInsteadOfTheSeasonFile)
     EXPECT_EQ(changed.Line, -65000);
     EXPECT_FLOAT_EQ(Season().Spread(Slot(), 0), -6.5f);
 
-    // The same name again replaces the file only when the user says so.
-    for (const int answer : {vbNo, vbYes}) {
+    // The same name again replaces the file only when the user says so: Return at the question
+    // answers No.
+    for (const int32_t answer : std::initializer_list<int32_t>{PressReturn, vbNo, vbYes}) {
         const std::string typed = ReadFile(folder / "MyLines.L24");
         messages.inputs.push_back("MyLines");
         messages.answers.push_back(answer);
         Control<QPushButton>(&w, "cmdAddNewLines")->click();
-        EXPECT_EQ(ReadFile(folder / "MyLines.L24"), answer == vbNo ? typed : expected);
+        EXPECT_EQ(ReadFile(folder / "MyLines.L24"), answer == vbYes ? expected : typed);
     }
 
     // Copied from a system that writes the suffix in small letters: the file listed is the
@@ -587,10 +613,12 @@ TEST_F(LinesWindowTest, DeletingReportsEachCase)
     EXPECT_EQ(list->itemText(1).toStdString(), "Mine");
     list->setCurrentIndex(1);
     const std::string lines = ReadFile(folder / "Mine.L24");
-    messages.answers.push_back(vbNo);
-    del->click();
-    EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
-    EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
+    for (const int32_t answer : std::initializer_list<int32_t>{PressReturn, vbNo}) {
+        messages.answers.push_back(answer);
+        del->click();
+        EXPECT_EQ(messages.shown.back().text, "Are you sure you want to delete Mine ?");
+        EXPECT_EQ(ReadFile(folder / "Mine.L24"), lines);
+    }
     // Answered No: the file chosen after the window opened stays the one in use.
     EXPECT_EQ(list->currentText().toStdString(), "Mine");
     EXPECT_EQ(GetSetting("Preference", "LineFile", ""), "Mine");

@@ -362,8 +362,10 @@ Effect RemoveWeek21First()
     return [](Files& f, const Prepared&) {
         const int at = IndexOf(f, 21, 0);
         f.season.erase(f.season.begin() + at);
-        if (!f.lines.empty())
+        if (!f.lines.empty()) { // its line waits past the season's, for the game to come back
+            f.lines.push_back(f.lines[static_cast<std::size_t>(at)]);
             f.lines.erase(f.lines.begin() + at);
+        }
     };
 }
 

@@ -19,6 +19,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -208,6 +209,14 @@ protected:
         EXPECT_EQ(last.title, "Import Complete!");
         EXPECT_EQ(last.buttons, vbExclamation);
         EXPECT_THAT(host->refreshes, ElementsAre(true));
+    }
+    // After records that found no game: never "Completed".
+    void ExpectNoneImported(int week, const std::string& notFound) const
+    {
+        ASSERT_FALSE(messages->shown.empty());
+        EXPECT_EQ(messages->shown.back().text, "Import of Week " + std::to_string(week) +
+                                                   ": no game was imported\n0 games imported, 0 failed, " + notFound);
+        EXPECT_EQ(messages->shown.back().title, "Nothing imported");
     }
     // After records that failed: never "Completed", and how many went in and how many failed.
     void ExpectEndedWithErrors(int week, const std::string& counts) const
@@ -467,10 +476,12 @@ TEST_P(ImportSyncTest, TheFileNowAtEachPathIsTheOneWaitedFor)
     ::close(first);
 
     // Record for record the season file's games, each with its own line (an inserted one with
-    // its season record's), in the running program and after a new start.
+    // its season record's), in the running program and after a new start; a removed game's line
+    // waits after them.
     const std::vector<GameRecord> games = ReadSeason(2024);
     const std::string bytes = folder.Read("Mine.L24");
-    ASSERT_EQ(bytes.size(), games.size() * LineRecord::Size);
+    const auto removed = std::count_if(c.steps.begin(), c.steps.end(), [](const SyncStep& s) { return s.kind == 'r'; });
+    ASSERT_EQ(bytes.size(), (games.size() + static_cast<std::size_t>(removed)) * LineRecord::Size);
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t r = 0, game = 0; r < games.size(); ++r, ++game) {
             const LineRecord line = LineRecord::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + r * LineRecord::Size);
@@ -501,6 +512,118 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         SyncCase{"InsertionsOnly", {{'i', 0}, {'i', 1}}, {}, true}),
     [](const ::testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+
+// Season files put in place, put back and imported into under a line file in use: every line
+// the user typed is in the line file, and is the line the program uses for its game whenever
+// the season file holds it. A step: 't' types `line` for game `game` (of the schedule, 6 the
+// game an import adds), 'o' puts a season file of week 1 alone in place, 'k' keeps a copy of the
+// season file and 'b' puts it back, 'O' puts the program's own 2024.nfl.old back, 'l' loads the
+// season, 'i' imports the added game, 'r' imports game `game` removed, 'w' imports week 2's
+// games as new ones, 'm' makes the line file from the season file, 'R' reads the line file and
+// 'p' pairs what it read with the season file as it is now.
+struct LineStep {
+    char what;
+    int game = 0;
+    double line = 0;
+};
+struct TypedLinesCase {
+    const char* name;
+    std::vector<LineStep> steps;
+    bool paired; // a pairing had to keep the file before as Mine.L24.old
+};
+
+TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
+{
+    const GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
+    const TypedLinesCase cases[] = {
+        {"an older season file put in place, then the right one back",
+         {{'t', 4, -9}, {'t', 5, 7.5}, {'o'}, {'l'}, {'b'}, {'l'}}, false},
+        {"the program's own .old put back behind an inserted game, then the newer file",
+         {{'i'}, {'t', 6, -9.5}, {'k'}, {'O'}, {'l'}, {'b'}, {'l'}}, true},
+        {"the inserted game imported again into the .old put back",
+         {{'i'}, {'t', 6, -9.5}, {'O'}, {'l'}, {'i'}, {'l'}}, true},
+        {"a removed game back with the season file before the removal",
+         {{'t', 4, -9}, {'r', 4}, {'l'}, {'O'}, {'l'}}, true},
+        {"a season built by imports alone", {{'o'}, {'m'}, {'t', 1, 2.5}, {'l'}, {'w'}, {'l'}}, false},
+        {"a line typed between a pairing's read and its write",
+         {{'i'}, {'O'}, {'R'}, {'t', 2, -4}, {'p'}, {'l'}}, true},
+    };
+    const std::filesystem::path lineFile = folder / "Mine.L24";
+    const std::filesystem::path seasonFile = folder / "2024.nfl";
+    const std::string whole = folder.Read("2024.nfl");
+    for (const TypedLinesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("2024.nfl", whole);
+        std::filesystem::remove(folder / "2024.nfl.old");
+        std::filesystem::remove(folder / "Mine.L24.old");
+        WriteLines();
+        SaveSetting("Preference", "LineFile", "Mine");
+        ASSERT_TRUE(SelectSeason(2024));
+        std::vector<std::pair<GameKey, double>> typed;
+        std::string kept;
+        vexal::RecordBytes read;
+        for (const LineStep& step : c.steps) {
+            const GameRecord game = step.game < 6 ? schedule[static_cast<std::size_t>(step.game)] : added;
+            switch (step.what) {
+            case 't': {
+                vexal::RecordBytes lines;
+                ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, lines));
+                int32_t record = 1;
+                while (record <= lines.Count() && !LineRecord::Decode(lines.Record(record)).IsLineOf(game))
+                    ++record;
+                ASSERT_TRUE(RewriteGameWhereItIs<LineRecord>(lineFile, record, GameKey::Of(game),
+                                                             [&](LineRecord& r) { r.SetLine(step.line); })
+                                .Written());
+                typed.emplace_back(GameKey::Of(game), step.line);
+                break;
+            }
+            case 'o': WriteSeason(2024, {schedule[0], schedule[1], schedule[2]}); break;
+            case 'k': kept = folder.Read("2024.nfl"); break;
+            case 'b': folder.Write("2024.nfl", kept); break;
+            case 'O': folder.Write("2024.nfl", folder.Read("2024.nfl.old")); break;
+            case 'l': ASSERT_TRUE(SelectSeason(2024)); break;
+            case 'i': Import(Stat("new.24", StatLine(added, 1))); break;
+            case 'r': Import(Stat("gone.24", StatLine(Finished(game, 0, 0, 1), -1))); break;
+            case 'w':
+                Import(Stat("week2.24", StatLine(schedule[3], 1) + StatLine(schedule[4], 1) + StatLine(schedule[5], 1)));
+                break;
+            case 'm': {
+                std::vector<LineRecord> lines;
+                for (const GameRecord& g : ReadSeason(2024))
+                    lines.push_back(LineRecord::FromGame(g));
+                WriteLineFile("Mine", 2024, lines);
+                break;
+            }
+            case 'R': ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, read)); break;
+            case 'p': {
+                vexal::RecordBytes games;
+                ASSERT_TRUE(ReadRecordFile(seasonFile, GameRecord::Size, games));
+                PairLineFile(lineFile, seasonFile, read, games);
+                break;
+            }
+            }
+        }
+        EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), c.paired);
+        ASSERT_TRUE(SelectSeason(2024));
+        const std::vector<GameRecord> games = ReadSeason(2024);
+        vexal::RecordBytes lines;
+        ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, lines));
+        ASSERT_GE(lines.Count(), static_cast<int32_t>(games.size()));
+        for (const auto& [key, line] : typed) {
+            SCOPED_TRACE(key.Text());
+            int32_t at = 1;
+            while (at <= lines.Count() && GameKey::Of(LineRecord::Decode(lines.Record(at))) != key)
+                ++at;
+            ASSERT_LE(at, lines.Count()) << "the typed line is gone";
+            EXPECT_EQ(LineRecord::Decode(lines.Record(at)).LineValue(), line);
+            for (std::size_t r = 0, game = 0; r < games.size(); ++r, game = games[r - 1].Week == games[r].Week ? game + 1 : 0)
+                if (GameKey::Of(games[r]) == key) {
+                    EXPECT_EQ(at, static_cast<int32_t>(r) + 1) << "the line is its game's";
+                    EXPECT_EQ(Season().Spread(LoadedWeekSlot(2024, key.Week), static_cast<int>(game)), static_cast<float>(line));
+                }
+        }
+    }
+}
 
 // An insertion whose rewrite fails is named once, by the file the write failed on and the
 // cause it met (never a full disk it did not meet), and the season file stays as it was.
@@ -678,7 +801,7 @@ TEST_F(ImportTest, HomeSwapAndScheduleQuestions)
                                            "@" + Name(6) + " for game 3\nand the stats file has " + Name(6) + "@" +
                                            Name(5) + "\nShould I overwrite?");
     // No to each: nothing changed, the import still completes, and says so.
-    ExpectCompleted(1, "\n0 games imported, 0 failed, 3 not found in 2024.nfl.");
+    ExpectNoneImported(1, "3 not found in 2024.nfl.");
     EXPECT_EQ(folder.Read("2024.nfl"), before);
 }
 
@@ -1124,13 +1247,13 @@ TEST_F(ImportTest, GameOfNoWeekInTheFileIsDroppedQuietly)
 {
     const std::string before = folder.Read("2024.nfl");
     Import(Stat("none.24", StatLine(Finished(Game(2024, 9, 1, 2), 20, 10, 1))));
-    ExpectCompleted(9, "\n0 games imported, 0 failed, 1 not found in 2024.nfl.");
+    ExpectNoneImported(9, "1 not found in 2024.nfl.");
     EXPECT_EQ(folder.Read("2024.nfl"), before);
     // A season with no season file: the closing counts name the file they were not found in.
     host->refreshes.clear();
     Import(Stat("old.24", StatLine(Finished(Game(2022, 6, 1, 2), 20, 10, 1)) +
                               StatLine(Finished(Game(2022, 6, 3, 4), 20, 10, 2))));
-    ExpectCompleted(6, "\n0 games imported, 0 failed, 2 not found in 2022.nfl.");
+    ExpectNoneImported(6, "2 not found in 2022.nfl.");
     EXPECT_FALSE(std::filesystem::exists(folder / "2022.nfl"));
     EXPECT_FALSE(std::filesystem::exists(folder / "2019.nfl"));
 }

@@ -6,14 +6,19 @@
 #include "SampleSeasons.h"
 #include "SettingsStore.h"
 #include "WeekRange.h"
+#include "WriteTestHooks.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace vexal::test {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -268,10 +273,25 @@ TEST_F(LoaderLinesTest, CurrentSeasonTakesTheLineFilesLines)
     EXPECT_EQ(Season().Total(0, 0), 44.0f);
 }
 
+// Messages that look, as each shows, whether another writer could take a file's lock.
+class LockLookingMessages : public ScriptedMessages {
+public:
+    int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override
+    {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        free.push_back(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        return ScriptedMessages::MsgBox(text, buttons, title);
+    }
+    std::filesystem::path file;
+    std::vector<bool> free;
+};
+
 // A line file from before a game came (a backup, another computer, a cut insertion) is paired
-// again: each line goes to its game, a line of no game is left out, the game it lacks takes the
-// season file's line, and the file before stays beside it. Named once, however often the
-// season is loaded.
+// again: each line goes to its game, a line of no game waits at the end, the game it lacks takes
+// the season file's line, and the file before stays beside it. Named once, however often the
+// season is loaded. A copy kept from before is never written over by one lacking a line it holds.
 TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
 {
     const auto games = SeasonOfWeeks(2024, {2, 2});
@@ -285,7 +305,8 @@ TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
     EXPECT_EQ(Season().Spread(2, 0), 3.0f);
     EXPECT_EQ(Season().Total(2, 1), 47.0f);
     std::string paired;
-    for (const LineRecord& r : {LineOf(games[0], 1.5, 40), LineRecord::FromGame(games[1]), LineOf(games[2], 3, 38), LineOf(games[3], -1, 47)})
+    for (const LineRecord& r : {LineOf(games[0], 1.5, 40), LineRecord::FromGame(games[1]), LineOf(games[2], 3, 38),
+                                LineOf(games[3], -1, 47), otherWeek})
         paired.append(reinterpret_cast<const char*>(r.Encode().data()), LineRecord::Size);
     EXPECT_EQ(folder.Read("MyLines.L24"), paired);
     EXPECT_EQ(folder.Read("MyLines.L24.old"), before);
@@ -295,8 +316,31 @@ TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
                                            GameKey::Of(otherWeek).Text() + ", where the season file holds " +
                                            GameKey::Of(games[1]).Text() +
                                            ". Its lines were given again to the games of their year, week and teams, and 1 "
-                                           "game it had no line for took the season file's line and total. The file as "
-                                           "it was is kept as MyLines.L24.old.");
+                                           "game it had no line for took the season file's line and total. 1 line "
+                                           "waits at its end for games 2024.nfl does not hold, and goes back to them "
+                                           "once it holds them. The file as it was is kept as MyLines.L24.old.");
+    WriteLineFile("MyLines", 2024, {LineOf(games[0], 1.5, 40), LineOf(games[2], 3, 38)});
+    ASSERT_TRUE(SelectSeason(2024));
+    EXPECT_EQ(folder.Read("MyLines.L24.old"), before);
+    EXPECT_THAT(messages->shown.back().text, EndsWith(" MyLines.L24.old, kept from before, holds lines the file as it "
+                                                      "was lacked, and is left as it is."));
+}
+
+// The pairing is named with the file's lock let go, also where the file keeps its identity (its
+// write refused): no writer of another instance waits on the message.
+TEST_F(LoaderLinesTest, NoLockIsHeldWhileThePairingIsNamed)
+{
+    const auto games = SeasonOfWeeks(2024, {2, 2});
+    WriteLineFile("MyLines", 2024, {LineOf(games[1], 1, 40), LineOf(games[0], 2, 41)});
+    auto owned = std::make_unique<LockLookingMessages>();
+    LockLookingMessages* looking = owned.get();
+    looking->file = folder / "MyLines.L24";
+    InstallMessages(std::move(owned));
+    messages = looking;
+    const WriteFault refused(0, folder / "MyLines.L24");
+    ASSERT_TRUE(SelectSeason(2024));
+    EXPECT_EQ(looking->free, std::vector<bool>{true}) << "the message waited with the file's lock held";
+    EXPECT_THAT(looking->shown.at(0).text, HasSubstr(" It is paired so for this run;"));
 }
 
 TEST_F(LoaderLinesTest, MissingLineFileIsNeverCreated)
