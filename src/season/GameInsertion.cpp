@@ -69,6 +69,9 @@ Rewritten RewriteSeasonFile(const std::filesystem::path& path, int32_t recordNum
     std::string problem;
     if (!ReadRecordFile(path, GameRecord::Size, file, &problem)) {
         if (IsMissingFile(path)) {
+            // The line files' locks go first: nothing waits on them while the box is open.
+            if (lines)
+                *lines = LineFilesFollow();
             MsgBox(path.string() + " not found");
             return Rewritten::Missing;
         }

@@ -145,6 +145,15 @@ TEST_F(ReplaceFileTest, MissingFileIsReportedAndNothingWritten)
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(std::filesystem::exists(folder / "2019.nfl.old"));
     EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
+
+    // The same for an import's insertion, whose line files are held until the box is answered.
+    GameRecord game = records[0];
+    game.Year = 2019;
+    const auto line = LineRecord::FromGame(game).Encode();
+    folder.Write("Mine.L19", std::string(line.begin(), line.end()));
+    LineFilesFollow lines = LineFilesFollow::Insertion(folder.Path(), 2019, 0, game);
+    EXPECT_EQ(InsertNewGame(missing, 0, nullptr, game, &lines), Rewritten::Missing);
+    EXPECT_EQ(messages->shown.back().text, missing.string() + " not found");
 }
 
 TEST_F(ReplaceFileTest, FailedRewriteLeavesTheSeasonFileAndTheEarlierBackupWhole)
