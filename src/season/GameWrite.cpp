@@ -1,6 +1,7 @@
 #include "GameWrite.h"
 
 #include "FileChecks.h"
+#include "FileIo.h"
 #include "FileLock.h"
 #include "RecordFile.h"
 #include "SeasonData.h"
@@ -139,6 +140,16 @@ GameWrite Rewrite(const std::filesystem::path& file, int32_t record, const GameK
         // The record is read and written under the file's lock, and in the file at the path
         // once it has it: one another instance replaced meanwhile holds the game elsewhere.
         const FileWriteLock lock(file);
+        if constexpr (std::is_same_v<Record, LineRecord>) {
+            // A damaged line file holds no line of any game: it is named so, never written into
+            // as one that was changed since.
+            std::string bytes, problem;
+            if (ReadWholeFile(file, bytes, problem, FileKind::Line))
+                if (const std::string damage =
+                        LineFileDamage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key.Year);
+                    !damage.empty())
+                    throw VbError(VbError::PathFileAccess, file.string() + " is damaged: " + damage + ".");
+        }
         RecordFile records(file, Record::Size, RecordFile::Mode::ReadWrite, KindOf<Record>(), batch);
         return RewriteIn<Record>(records, record, key, check, edit, stored, lock.Replaced());
     } catch (const std::exception& e) {

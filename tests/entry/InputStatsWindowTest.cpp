@@ -260,6 +260,16 @@ TEST_F(InputStatsTest, LinesGoToTheLineFileInUse)
     EXPECT_TRUE(LineRecord::Decode(reinterpret_cast<const uint8_t*>(followed.data()) + (record - 1) * 21).IsLineOf(changed));
     Control<QPushButton>(&w, "Command1")->click();
     EXPECT_EQ(w.txtData(2)->text().toStdString(), "51.5");
+
+    // A line file damaged since is named as damaged, not as one changed since, and kept as it is.
+    folder.Write("Mine.L24", followed + "garbage");
+    messages.shown.clear();
+    Edit(w, 2, "49.5");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind("Saving the line and total in " + (folder / "Mine.L24").string() +
+                                           " failed: it is damaged: ", 0),
+              0u) << messages.shown[0].text;
+    EXPECT_EQ(ReadFile(folder / "Mine.L24"), followed + "garbage");
 }
 
 // The words of the printout's heading line, as pdftotext lays the page out.
