@@ -295,10 +295,7 @@ int RemoveRecordedTemporaries(const std::function<bool(const std::filesystem::pa
             ::unlink(record.c_str());
             continue;
         }
-        // Opened to write where it may be, so that a network file system takes its lock.
-        int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = OpenToLock(file, false);
         if (fd < 0)
             continue;
         struct stat opened {};

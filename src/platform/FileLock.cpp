@@ -52,6 +52,13 @@ std::string ProcessName(long pid)
 
 } // namespace
 
+int OpenToLock(const std::filesystem::path& path, bool follow)
+{
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDWR | flags);
+    return fd >= 0 ? fd : ::open(path.c_str(), O_RDONLY | flags);
+}
+
 LockTry TryFileLock(int descriptor, int* refusal)
 {
     for (;;) {
@@ -136,10 +143,7 @@ std::string HolderInWords(long pid, bool instance)
 FileWriteLock::FileWriteLock(const std::filesystem::path& path) : own_(true)
 {
     for (int tries = 0; tries < 100; ++tries) {
-        // Read and write where it may (a network file system locks only a file open to write).
-        descriptor_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (descriptor_ < 0)
-            descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        descriptor_ = OpenToLock(path, true);
         if (descriptor_ < 0)
             return;
         Take();

@@ -24,6 +24,10 @@ enum class LockTry {
 // write: a file is opened so to be locked wherever the user may write it. The system's refusal
 // of a NoLocks goes into `refusal`.
 LockTry TryFileLock(int descriptor, int* refusal = nullptr);
+// Opens the file at `path` to take its lock: to read and write where the user may, so that a
+// network file system grants it, else to read. Never waits on a pipe; with `follow` false a
+// symbolic link at the path is not opened. The descriptor, or -1 with errno.
+int OpenToLock(const std::filesystem::path& path, bool follow);
 // "The folder <folder> keeps no locks (<why>): ...", for a NoLocks the system refused with
 // `refusal`; SayKeepsNoLocks shows it once (ReportFileProblem), where no lock is held.
 std::string KeepsNoLocks(const std::filesystem::path& folder, int refusal);

@@ -202,10 +202,7 @@ void EachKept(const std::string& filename, const Each& each, int* noLocks = null
             kept.push_back(it->path());
     std::sort(kept.begin(), kept.end());
     for (const std::filesystem::path& file : kept) {
-        // Open to write, so that a network file system takes its lock.
-        int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = OpenToLock(file, false);
         if (fd < 0)
             continue;
         // Held: a write another running instance is making.
