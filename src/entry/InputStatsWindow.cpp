@@ -338,7 +338,7 @@ void InputStatsWindow::ResetGameForm()
     const std::filesystem::path file = SeasonFilePath(season);
     ReportFileStep(file, [&] {
         SetWeekRange(0, 0);
-        const WeekLines lines = ReadWeekLines(file, false, week);
+        const WeekLines lines = ReadWeekLines(file, week);
         if (lines.FirstRecord == Season().WeekFirstRecord)
             weekGames_ = static_cast<int>(lines.Games.size());
     });
