@@ -26,6 +26,7 @@
 #include <cctype>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace vexal {
@@ -256,28 +257,18 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
     return {};
 }
 
-namespace {
-
-int64_t KeyOf(const LineRecord& r)
-{
-    return (static_cast<int64_t>(static_cast<uint16_t>(r.Year)) << 24) | (static_cast<int64_t>(r.Week) << 16) |
-           (static_cast<int64_t>(r.HomeTeam) << 8) | r.AwayTeam;
-}
-
-} // namespace
-
 PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
 {
     std::vector<LineRecord> left;
     left.reserve(static_cast<std::size_t>(lines.Count()));
     // The records of each game, in file order, for the games that do not find theirs at their
     // own record number.
-    std::unordered_map<int64_t, std::vector<std::size_t>> ofGame;
+    std::map<GameKey, std::vector<std::size_t>> ofGame;
     for (int32_t i = 1; i <= lines.Count(); ++i) {
         left.push_back(LineRecord::Decode(lines.Record(i)));
-        ofGame[KeyOf(left.back())].push_back(left.size() - 1);
+        ofGame[GameKey::Of(left.back())].push_back(left.size() - 1);
     }
-    std::unordered_map<int64_t, std::size_t> looked; // how far each game's list was gone through
+    std::map<GameKey, std::size_t> looked; // how far each game's list was gone through
     std::vector<bool> given(left.size(), false);
     PairedLines out;
     out.bytes.reserve(static_cast<std::size_t>(std::max(games.Count(), lines.Count()) + 1) * LineRecord::Size);
@@ -290,7 +281,7 @@ PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
         std::size_t at = static_cast<std::size_t>(g - 1);
         if (at >= left.size() || given[at] || !left[at].IsLineOf(game)) {
             at = left.size();
-            const int64_t key = KeyOf(LineRecord::FromGame(game));
+            const GameKey key = GameKey::Of(game);
             if (const auto records = ofGame.find(key); records != ofGame.end()) {
                 std::size_t& next = looked[key];
                 while (next < records->second.size() && given[records->second[next]])
@@ -330,11 +321,11 @@ bool KeptCopyHoldsMore(const std::filesystem::path& backup, const std::vector<ui
     std::string problem;
     if (!ReadWholeFile(backup, kept, problem, FileKind::Line))
         return true;
-    std::unordered_map<int64_t, int32_t> count;
+    std::map<GameKey, int32_t> count;
     for (std::size_t at = 0; at + LineRecord::Size <= bytes.size(); at += LineRecord::Size)
-        ++count[KeyOf(LineRecord::Decode(bytes.data() + at))];
+        ++count[GameKey::Of(LineRecord::Decode(bytes.data() + at))];
     for (std::size_t at = 0; at + LineRecord::Size <= kept.size(); at += LineRecord::Size)
-        if (--count[KeyOf(LineRecord::Decode(kept.data() + at))] < 0)
+        if (--count[GameKey::Of(LineRecord::Decode(kept.data() + at))] < 0)
             return true;
     return false;
 }
