@@ -487,7 +487,8 @@ void LoadWeekLines(bool ForceLineFile)
     int previousSlot = -1;
     int gameSlot = 0;
     const ComboItemIndex weeks(season.WeekItems);
-    auto place = [&](int week, int year, float spread, float total, bool fill) {
+    // `fills` answers, for the game slot the record takes, whether its lines go there.
+    auto place = [&](int week, int year, float spread, float total, const auto& fills) {
         int slot = weeks.Find(year, week);
         if (slot < 0)
             return false;
@@ -497,7 +498,7 @@ void LoadWeekLines(bool ForceLineFile)
             return true;
         gameSlot = slot > previousSlot ? 0 : gameSlot + 1;
         previousSlot = slot;
-        if (fill)
+        if (fills(slot, gameSlot))
             StoreLines(slot, gameSlot, spread, total);
         return true;
     };
@@ -517,7 +518,7 @@ void LoadWeekLines(bool ForceLineFile)
                     total = line.TotalSingle();
                 }
             }
-            if (!place(game.Week, game.Year, spread, total, SeasonTeamCodesValid(game)))
+            if (!place(game.Week, game.Year, spread, total, [&](int, int) { return SeasonTeamCodesValid(game); }))
                 return;
         }
     } else if (haveLineFile) {
@@ -526,12 +527,12 @@ void LoadWeekLines(bool ForceLineFile)
         // waits past the season's lines) would be counted into.
         for (int32_t i = 1; i <= lineFile.Count(); ++i) {
             LineRecord line = LineRecord::Decode(lineFile.Record(i));
-            const int slot = weeks.Find(line.Year, line.Week);
-            const int game = slot < 0 ? 0 : (slot > previousSlot ? 0 : gameSlot + 1);
-            const bool holds = slot >= 0 && game < GamesPerWeekSlot &&
-                               static_cast<std::size_t>(slot + 1) * WeekSlotStride <= season.SeasonGames.size() &&
-                               season.Game(slot, game, gfHomeTeam) == line.HomeTeam &&
-                               season.Game(slot, game, gfAwayTeam) == line.AwayTeam;
+            const auto holds = [&](int slot, int game) {
+                return game < GamesPerWeekSlot &&
+                       static_cast<std::size_t>(slot + 1) * WeekSlotStride <= season.SeasonGames.size() &&
+                       season.Game(slot, game, gfHomeTeam) == line.HomeTeam &&
+                       season.Game(slot, game, gfAwayTeam) == line.AwayTeam;
+            };
             if (!place(line.Week, line.Year, line.LineSingle(), line.TotalSingle(), holds))
                 break;
         }
