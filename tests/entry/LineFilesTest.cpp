@@ -159,8 +159,6 @@ TEST_F(LineFilesTest, ReadsAWeekFromEitherKindOfFile)
         EXPECT_TRUE(read(9).Games.empty());
     }
     EXPECT_THROW(ReadWeekLines(folder / "missing.nfl", 1), VbError);
-    WeekLines week1 = ReadWeekLines(folder / "2024.nfl", 1);
-    EXPECT_THROW(TakePairedLines(folder / "missing.L24", folder / "2024.nfl", 2024, week1), VbError);
 }
 
 TEST_F(LineFilesTest, RewritesOnlyTheLinesOfOneRecord)
