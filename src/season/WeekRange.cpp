@@ -310,24 +310,24 @@ PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
 
 namespace {
 
-// Whether the copy kept at `backup` holds the line of a game (by its year, week and teams, as
-// often as it holds one) that `bytes` lacks: such a copy is never written over by them. A copy
-// there that cannot be read is not known to hold less, and is left too.
-bool KeptCopyHoldsMore(const std::filesystem::path& backup, const std::vector<uint8_t>& bytes)
+// Why the copy kept at `backup` is never written over by `bytes`, in words for a message: it
+// holds the line of a game (by its year, week and teams, as often as it holds one) that they
+// lack, or it cannot be read and is not known to hold less. Empty where it may be.
+std::string KeptCopyStays(const std::filesystem::path& backup, const std::vector<uint8_t>& bytes)
 {
     if (IsMissingFile(backup))
-        return false;
+        return {};
     std::vector<uint8_t> kept;
     std::string problem;
     if (!ReadWholeFile(backup, kept, problem, FileKind::Line))
-        return true;
+        return "could not be read";
     std::map<GameKey, int32_t> count;
     for (std::size_t at = 0; at + LineRecord::Size <= bytes.size(); at += LineRecord::Size)
         ++count[GameKey::Of(LineRecord::Decode(bytes.data() + at))];
     for (std::size_t at = 0; at + LineRecord::Size <= kept.size(); at += LineRecord::Size)
         if (--count[GameKey::Of(LineRecord::Decode(kept.data() + at))] < 0)
-            return true;
-    return false;
+            return "holds lines the file as it was lacked";
+    return {};
 }
 
 std::string_view AsText(const std::vector<uint8_t>& bytes)
@@ -395,12 +395,12 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
     RecordBytes still;
     if (!ReadRecordFile(lineFile, LineRecord::Size, still) || still.Bytes() != old)
         return true;
-    const bool keepOld = !KeptCopyHoldsMore(backup, old);
-    if ((!keepOld || (keep.Write(AsText(old)) && keep.Commit())) && replacement.Write(AsText(paired.Bytes())) &&
+    const std::string stays = KeptCopyStays(backup, old);
+    if ((!stays.empty() || (keep.Write(AsText(old)) && keep.Commit())) && replacement.Write(AsText(paired.Bytes())) &&
         replacement.Commit())
-        text += keepOld ? " The file as it was is kept as " + backup.filename().string() + "."
-                        : " " + backup.filename().string() +
-                              ", kept from before, holds lines the file as it was lacked, and is left as it is.";
+        text += stays.empty() ? " The file as it was is kept as " + backup.filename().string() + "."
+                              : " " + backup.filename().string() + ", kept from before, " + stays +
+                                    ", and is left as it is.";
     else
         text += " It is paired so for this run; the file itself could not be paired again: " +
                 (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
