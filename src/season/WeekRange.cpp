@@ -257,6 +257,19 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
     return {};
 }
 
+namespace {
+
+// A line file's records given to the games of its season file: record n is the line of the
+// season file's game n, then come the lines of no game of it, in the order the file held them.
+struct PairedLines {
+    std::vector<uint8_t> bytes;
+    int32_t fromSeason = 0; // games it had no line for, which took their season record's line
+    int32_t waiting = 0;    // lines past the games', of games the season file does not hold
+};
+// Each game takes the line of its year, week and teams not given yet (its own record number's
+// first, then the first in the file), else its season record's line and total (as a new line
+// file takes them); every line given to no game follows, none dropped. A file that pairs
+// (LinePairingProblem) comes out as it is.
 PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
 {
     std::vector<LineRecord> left;
@@ -307,8 +320,6 @@ PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
         }
     return out;
 }
-
-namespace {
 
 // Why the copy kept at `backup` is never written over by `bytes`, in words for a message: it
 // holds the line of a game (by its year, week and teams, as often as it holds one) that they
