@@ -338,7 +338,7 @@ void InputStatsWindow::ResetGameForm()
     const std::filesystem::path file = SeasonFilePath(season);
     ReportFileStep(file, [&] {
         SetWeekRange(0, 0);
-        const WeekLines lines = ReadWeekLines(file, false, week);
+        const WeekLines lines = ReadWeekLines(file, week);
         if (lines.FirstRecord == Season().WeekFirstRecord)
             weekGames_ = static_cast<int>(lines.Games.size());
     });
@@ -559,8 +559,7 @@ bool InputStatsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cboAway_ || watched == cboHome_) {
         // The box's own list opening is no leaving: a name half typed waits for the choice.
-        const bool left = LeavesControl(static_cast<QWidget*>(watched), event) &&
-                          static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+        const bool left = LeavesControl(static_cast<QWidget*>(watched), event);
         const bool enter = event->type() == QEvent::KeyPress &&
                            (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);

@@ -15,12 +15,6 @@
 
 namespace vexal {
 
-namespace {
-
-std::size_t RecordLengthOf(bool lineFile) { return lineFile ? LineRecord::Size : GameRecord::Size; }
-
-} // namespace
-
 bool IsPlainLineFileName(const std::string& name) { return IsPlainFileName(name); }
 
 bool CreateLineFile(const std::filesystem::path& seasonFile, const std::filesystem::path& lineFile,
@@ -99,25 +93,17 @@ bool CheckLineFile(const std::filesystem::path& file, int seasonYear, std::strin
     return true;
 }
 
-WeekLines ReadWeekLines(const std::filesystem::path& file, bool lineFile, int week)
+WeekLines ReadWeekLines(const std::filesystem::path& seasonFile, int week)
 {
-    RecordFile records(file, RecordLengthOf(lineFile), RecordFile::Mode::ReadOnly, lineFile ? FileKind::Line : FileKind::Season);
+    RecordFile records(seasonFile, GameRecord::Size, RecordFile::Mode::ReadOnly, FileKind::Season);
     WeekLines result;
     const int32_t count = records.RecordCount();
     std::vector<uint8_t> buf(records.RecordLength());
     for (int32_t r = 1; r <= count; ++r) {
         records.Get(r, buf.data());
-        WeekLine game;
-        int recordWeek = 0;
-        if (lineFile) {
-            const LineRecord line = LineRecord::Decode(buf.data());
-            recordWeek = line.Week;
-            game = {r, line.HomeTeam, line.AwayTeam, line.LineValue(), line.TotalValue(), line.Year, line.Week};
-        } else {
-            const GameRecord g = GameRecord::Decode(buf.data());
-            recordWeek = g.Week;
-            game = {r, g.HomeTeam, g.AwayTeam, g.LineValue(), g.TotalValue(), g.Year, g.Week};
-        }
+        const GameRecord g = GameRecord::Decode(buf.data());
+        const int recordWeek = g.Week;
+        const WeekLine game = {r, g.HomeTeam, g.AwayTeam, g.LineValue(), g.TotalValue(), g.Year, g.Week};
         if (recordWeek < week)
             continue;
         if (recordWeek > week) {
@@ -242,7 +228,7 @@ int ReloadWeekKeepingGame(const std::filesystem::path& seasonFile, int year, int
                           const std::filesystem::path& lineFile, const GameKey& key, int fallback)
 {
     ReloadWeekSlot(seasonFile, year, week, lineFile);
-    return PlaceInWeek(ReadWeekLines(seasonFile, false, week), key, fallback);
+    return PlaceInWeek(ReadWeekLines(seasonFile, week), key, fallback);
 }
 
 bool ParseLineValue(const std::string& text, double& value)

@@ -66,9 +66,10 @@ int ReloadWeekKeepingGame(const std::filesystem::path& seasonFile, int year, int
 // the file ("... could not be read: ...", "... is damaged: ..."), for a message.
 bool CheckLineFile(const std::filesystem::path& file, int seasonYear, std::string& problem);
 
-// Reads the games of week `week` from a season file (lineFile false) or a line file.
-// Throws VbError 53 when the file is missing.
-WeekLines ReadWeekLines(const std::filesystem::path& file, bool lineFile, int week);
+// Reads the games of week `week` from a season file, each with its season record's line and
+// total; a line file's lines are taken by its pairing with the season file (TakePairedLines),
+// never by the place of its records. Throws VbError 53 when the file is missing.
+WeekLines ReadWeekLines(const std::filesystem::path& seasonFile, int week);
 
 // The games of a week as read from their season file (ReadWeekLines) take the line and total of
 // the line file of `seasonYear` paired with it (ReadPairedLines), as every reader of the line

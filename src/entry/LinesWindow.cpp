@@ -413,7 +413,7 @@ void LinesWindow::LoadLines()
         const std::filesystem::path seasonFile = SeasonFilePath(source.weekSeason);
         std::filesystem::path reading = seasonFile;
         try {
-            lines = ReadWeekLines(seasonFile, false, source.week);
+            lines = ReadWeekLines(seasonFile, source.week);
             reading = source.file;
             if (source.lineFile)
                 TakePairedLines(source.file, seasonFile, season.SeasonYear, lines);
@@ -543,7 +543,7 @@ void LinesWindow::SaveLines()
         // longer pairs with its season file leaves those games the lines a new start gives them.
         std::vector<WeekLine> games = source.lineFile ? std::vector<WeekLine>() : storedLines_;
         if (source.lineFile)
-            SkipStep([&] { games = ReadWeekLines(SeasonFilePath(source.weekSeason), false, source.week).Games; });
+            SkipStep([&] { games = ReadWeekLines(SeasonFilePath(source.weekSeason), source.week).Games; });
         for (std::size_t g = 0; slot >= 0 && g < games.size() && g < static_cast<std::size_t>(GamesPerWeekSlot); ++g) {
             const std::size_t at = static_cast<std::size_t>(slot) * LineSlotStride + g * LinesPerGame;
             for (std::size_t r = 0; r < storedLines_.size() && static_cast<int>(r) < linesGrid_->Rows(); ++r) {

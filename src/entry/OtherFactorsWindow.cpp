@@ -242,7 +242,7 @@ void OtherFactorsWindow::LoadGameFactors()
 
     // A season file that cannot be read is named once, and the week shows no game.
     WeekLines scan;
-    ReportFileStep(fileName_, [&] { scan = ReadWeekLines(fileName_, false, week); });
+    ReportFileStep(fileName_, [&] { scan = ReadWeekLines(fileName_, week); });
     weekGames_ = static_cast<int>(scan.Games.size());
     if (scan.FirstRecord > 0) {
         s.WeekFirstRecord = scan.FirstRecord;

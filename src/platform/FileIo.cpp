@@ -136,7 +136,7 @@ int MakeOwnFile(const std::filesystem::path& name, mode_t mode, std::filesystem:
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::atomic<uint64_t> made{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6];
+        unsigned char random[OwnFileLetters];
         if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
             // No entropy yet (early in a boot): the clock, the process and a count still differ.
             const uint64_t mixed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -174,14 +174,15 @@ bool MadeOf(const std::string& file, const std::string& name)
     const std::string_view after = extension ? std::string_view(name).substr(dot) : std::string_view();
     // The stem whole, or cut as OwnFileName cuts a name too long for the folder (at most 255
     // bytes on the file systems the program meets; a shorter limit leaves such files alone).
-    if (file.size() < 8 + after.size())
+    const std::size_t made = 1 + OwnFileLetters; // the dot and the letters
+    if (file.size() <= made + after.size())
         return false;
-    const std::size_t stem = file.size() - 7 - after.size();
-    const bool cut = stem < before.size() && before.size() + 7 + after.size() > 255;
+    const std::size_t stem = file.size() - made - after.size();
+    const bool cut = stem < before.size() && before.size() + made + after.size() > NAME_MAX;
     if ((stem != before.size() && !cut) || file.compare(0, stem, before.substr(0, stem)) != 0 ||
         file.compare(file.size() - after.size(), after.size(), after) != 0 || file[stem] != '.')
         return false;
-    for (std::size_t i = stem + 1; i < stem + 7; ++i)
+    for (std::size_t i = stem + 1; i < stem + made; ++i)
         if (!std::isalnum(static_cast<unsigned char>(file[i])))
             return false;
     return true;

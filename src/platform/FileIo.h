@@ -62,6 +62,8 @@ int TakeAll(int descriptor, std::string& bytes);
 // A plain file standing at `path` now: its bytes. False when nothing is there, something else
 // is, or it cannot be read.
 bool TakeFile(const std::filesystem::path& path, std::string& bytes);
+// How many random letters MakeOwnFile puts in a name.
+inline constexpr std::size_t OwnFileLetters = 6;
 // Makes a new file of this process's own, named after `name` with six random letters before
 // its last extension (OwnFileName), never opening anything that stands under a name already:
 // the descriptor, open to read and write and locked (flock) for as long as it or a copy of it is

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -48,6 +49,22 @@ std::string ProcessName(long pid)
     std::string name;
     std::getline(comm, name);
     return name;
+}
+
+// Whether the open file's file system is a network one (NFS, SMB) that keeps a flock as a lock
+// of bytes on the server.
+bool KeepsFlocksAsBytes(int descriptor)
+{
+    struct statfs system {};
+    if (::fstatfs(descriptor, &system) != 0)
+        return false;
+    switch (static_cast<uint32_t>(system.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC: return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -101,11 +118,7 @@ std::string LockHolderOf(int descriptor)
         return "another program";
     // A network file system keeps a flock as a lock of bytes on the server, and shows it so:
     // there any lock of bytes on the file keeps the writers out.
-    struct statfs system {};
-    const bool bytesLockFlocks = ::fstatfs(descriptor, &system) == 0 &&
-                                 (system.f_type == 0x6969 /* NFS */ || system.f_type == 0x517B /* SMB */ ||
-                                  static_cast<uint32_t>(system.f_type) == 0xFF534D42u /* CIFS */ ||
-                                  static_cast<uint32_t>(system.f_type) == 0xFE534D42u /* SMB2 */);
+    const bool bytesLockFlocks = KeepsFlocksAsBytes(descriptor);
     // The system's table of locks: "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF",
     // a waiter's line marked "->".
     std::ifstream locks("/proc/locks");

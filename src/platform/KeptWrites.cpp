@@ -233,11 +233,12 @@ std::filesystem::path KeepForUser(const KeptWrite& write, const std::filesystem:
     std::filesystem::create_directories(folder, ec);
     // The kept copy is "<name>.<six letters>.was".
     const std::string letters = kept.stem().extension().string();
+    const bool lettered = letters.size() == 1 + OwnFileLetters;
     std::filesystem::path file = OwnFileName(folder / write.target.filename(), letters.substr(std::min<std::size_t>(1, letters.size())));
-    int fd = letters.size() == 7 ? ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
-    if (fd < 0 && (letters.size() != 7 || errno == EEXIST)) {
+    int fd = lettered ? ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
+    if (fd < 0 && (!lettered || errno == EEXIST)) {
         std::string there;
-        if (letters.size() == 7 && TakeFile(file, there) && there == write.before)
+        if (lettered && TakeFile(file, there) && there == write.before)
             return file;
         fd = MakeOwnFile(folder / write.target.filename(), 0600, file);
     }

@@ -270,7 +270,7 @@ struct LineFilesFollow::Rewrite {
     int32_t from = 0;        // the first record the change moves
     AtomicFileWrite write;
     RecordBytes lines;       // what the file held when it was read
-    std::string before, after; // the same, and what it becomes
+    std::string after;       // what it becomes
 };
 
 LineFilesFollow::LineFilesFollow() = default;
@@ -361,7 +361,6 @@ void LineFilesFollow::Follow(const RecordBytes& games)
         }
         const auto differs = std::mismatch(old.begin(), old.end(), changed.begin(), changed.end());
         rewrite.from = static_cast<int32_t>((differs.first - old.begin()) / static_cast<std::ptrdiff_t>(LineRecord::Size)) + 1;
-        rewrite.before.assign(reinterpret_cast<const char*>(old.data()), old.size());
         rewrite.after.assign(reinterpret_cast<const char*>(changed.data()), changed.size());
         if (!rewrite.write.Write(rewrite.after))
             throw rewrite.write.Error();
@@ -397,7 +396,9 @@ void LineFilesFollow::KeepChange(const std::filesystem::path& seasonFile, std::s
     files.reserve(rewrites_.size());
     for (const auto& r : rewrites_) {
         files.push_back(std::filesystem::absolute(r->file, ec).lexically_normal());
-        parts.push_back({files.back(), r->before, r->after});
+        const auto& before = r->lines.Bytes();
+        parts.push_back(
+            {files.back(), std::string_view(reinterpret_cast<const char*>(before.data()), before.size()), r->after});
     }
     // Where the change cannot be kept, the files are changed as before: a cut then leaves the
     // line files to be paired again as any unpaired one is.

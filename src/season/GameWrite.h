@@ -8,6 +8,7 @@
 #include "GameRecord.h"
 #include "LineRecord.h"
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +32,7 @@ struct GameKey {
     {
         return {r.Year, r.Week, r.HomeTeam, r.AwayTeam};
     }
-    bool operator==(const GameKey&) const = default;
+    auto operator<=>(const GameKey&) const = default;
     // "Atlanta at Carolina in week 5 of 2024", the teams named as the season named them.
     std::string Text() const;
 };

@@ -26,6 +26,7 @@
 #include <cctype>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace vexal {
@@ -258,26 +259,29 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
 
 namespace {
 
-int64_t KeyOf(const LineRecord& r)
-{
-    return (static_cast<int64_t>(static_cast<uint16_t>(r.Year)) << 24) | (static_cast<int64_t>(r.Week) << 16) |
-           (static_cast<int64_t>(r.HomeTeam) << 8) | r.AwayTeam;
-}
-
-} // namespace
-
+// A line file's records given to the games of its season file: record n is the line of the
+// season file's game n, then come the lines of no game of it, in the order the file held them.
+struct PairedLines {
+    std::vector<uint8_t> bytes;
+    int32_t fromSeason = 0; // games it had no line for, which took their season record's line
+    int32_t waiting = 0;    // lines past the games', of games the season file does not hold
+};
+// Each game takes the line of its year, week and teams not given yet (its own record number's
+// first, then the first in the file), else its season record's line and total (as a new line
+// file takes them); every line given to no game follows, none dropped. A file that pairs
+// (LinePairingProblem) comes out as it is.
 PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
 {
     std::vector<LineRecord> left;
     left.reserve(static_cast<std::size_t>(lines.Count()));
     // The records of each game, in file order, for the games that do not find theirs at their
     // own record number.
-    std::unordered_map<int64_t, std::vector<std::size_t>> ofGame;
+    std::map<GameKey, std::vector<std::size_t>> ofGame;
     for (int32_t i = 1; i <= lines.Count(); ++i) {
         left.push_back(LineRecord::Decode(lines.Record(i)));
-        ofGame[KeyOf(left.back())].push_back(left.size() - 1);
+        ofGame[GameKey::Of(left.back())].push_back(left.size() - 1);
     }
-    std::unordered_map<int64_t, std::size_t> looked; // how far each game's list was gone through
+    std::map<GameKey, std::size_t> looked; // how far each game's list was gone through
     std::vector<bool> given(left.size(), false);
     PairedLines out;
     out.bytes.reserve(static_cast<std::size_t>(std::max(games.Count(), lines.Count()) + 1) * LineRecord::Size);
@@ -290,7 +294,7 @@ PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
         std::size_t at = static_cast<std::size_t>(g - 1);
         if (at >= left.size() || given[at] || !left[at].IsLineOf(game)) {
             at = left.size();
-            const int64_t key = KeyOf(LineRecord::FromGame(game));
+            const GameKey key = GameKey::Of(game);
             if (const auto records = ofGame.find(key); records != ofGame.end()) {
                 std::size_t& next = looked[key];
                 while (next < records->second.size() && given[records->second[next]])
@@ -317,26 +321,24 @@ PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games)
     return out;
 }
 
-namespace {
-
-// Whether the copy kept at `backup` holds the line of a game (by its year, week and teams, as
-// often as it holds one) that `bytes` lacks: such a copy is never written over by them. A copy
-// there that cannot be read is not known to hold less, and is left too.
-bool KeptCopyHoldsMore(const std::filesystem::path& backup, const std::vector<uint8_t>& bytes)
+// Why the copy kept at `backup` is never written over by `bytes`, in words for a message: it
+// holds the line of a game (by its year, week and teams, as often as it holds one) that they
+// lack, or it cannot be read and is not known to hold less. Empty where it may be.
+std::string KeptCopyStays(const std::filesystem::path& backup, const std::vector<uint8_t>& bytes)
 {
     if (IsMissingFile(backup))
-        return false;
+        return {};
     std::vector<uint8_t> kept;
     std::string problem;
     if (!ReadWholeFile(backup, kept, problem, FileKind::Line))
-        return true;
-    std::unordered_map<int64_t, int32_t> count;
+        return "could not be read";
+    std::map<GameKey, int32_t> count;
     for (std::size_t at = 0; at + LineRecord::Size <= bytes.size(); at += LineRecord::Size)
-        ++count[KeyOf(LineRecord::Decode(bytes.data() + at))];
+        ++count[GameKey::Of(LineRecord::Decode(bytes.data() + at))];
     for (std::size_t at = 0; at + LineRecord::Size <= kept.size(); at += LineRecord::Size)
-        if (--count[KeyOf(LineRecord::Decode(kept.data() + at))] < 0)
-            return true;
-    return false;
+        if (--count[GameKey::Of(LineRecord::Decode(kept.data() + at))] < 0)
+            return "holds lines the file as it was lacked";
+    return {};
 }
 
 std::string_view AsText(const std::vector<uint8_t>& bytes)
@@ -404,12 +406,12 @@ bool PairLineFile(const std::filesystem::path& lineFile, const std::filesystem::
     RecordBytes still;
     if (!ReadRecordFile(lineFile, LineRecord::Size, still) || still.Bytes() != old)
         return true;
-    const bool keepOld = !KeptCopyHoldsMore(backup, old);
-    if ((!keepOld || (keep.Write(AsText(old)) && keep.Commit())) && replacement.Write(AsText(paired.Bytes())) &&
+    const std::string stays = KeptCopyStays(backup, old);
+    if ((!stays.empty() || (keep.Write(AsText(old)) && keep.Commit())) && replacement.Write(AsText(paired.Bytes())) &&
         replacement.Commit())
-        text += keepOld ? " The file as it was is kept as " + backup.filename().string() + "."
-                        : " " + backup.filename().string() +
-                              ", kept from before, holds lines the file as it was lacked, and is left as it is.";
+        text += stays.empty() ? " The file as it was is kept as " + backup.filename().string() + "."
+                              : " " + backup.filename().string() + ", kept from before, " + stays +
+                                    ", and is left as it is.";
     else
         text += " It is paired so for this run; the file itself could not be paired again: " +
                 (keep.Failed() != AtomicFileWrite::Failure::None ? keep.Describe() : replacement.Describe());
@@ -496,7 +498,8 @@ void LoadWeekLines(bool ForceLineFile)
     int previousSlot = -1;
     int gameSlot = 0;
     const ComboItemIndex weeks(season.WeekItems);
-    auto place = [&](int week, int year, float spread, float total, bool fill) {
+    // `fills` answers, for the game slot the record takes, whether its lines go there.
+    auto place = [&](int week, int year, float spread, float total, const auto& fills) {
         int slot = weeks.Find(year, week);
         if (slot < 0)
             return false;
@@ -506,7 +509,7 @@ void LoadWeekLines(bool ForceLineFile)
             return true;
         gameSlot = slot > previousSlot ? 0 : gameSlot + 1;
         previousSlot = slot;
-        if (fill)
+        if (fills(slot, gameSlot))
             StoreLines(slot, gameSlot, spread, total);
         return true;
     };
@@ -526,7 +529,7 @@ void LoadWeekLines(bool ForceLineFile)
                     total = line.TotalSingle();
                 }
             }
-            if (!place(game.Week, game.Year, spread, total, SeasonTeamCodesValid(game)))
+            if (!place(game.Week, game.Year, spread, total, [&](int, int) { return SeasonTeamCodesValid(game); }))
                 return;
         }
     } else if (haveLineFile) {
@@ -535,12 +538,12 @@ void LoadWeekLines(bool ForceLineFile)
         // waits past the season's lines) would be counted into.
         for (int32_t i = 1; i <= lineFile.Count(); ++i) {
             LineRecord line = LineRecord::Decode(lineFile.Record(i));
-            const int slot = weeks.Find(line.Year, line.Week);
-            const int game = slot < 0 ? 0 : (slot > previousSlot ? 0 : gameSlot + 1);
-            const bool holds = slot >= 0 && game < GamesPerWeekSlot &&
-                               static_cast<std::size_t>(slot + 1) * WeekSlotStride <= season.SeasonGames.size() &&
-                               season.Game(slot, game, gfHomeTeam) == line.HomeTeam &&
-                               season.Game(slot, game, gfAwayTeam) == line.AwayTeam;
+            const auto holds = [&](int slot, int game) {
+                return game < GamesPerWeekSlot &&
+                       static_cast<std::size_t>(slot + 1) * WeekSlotStride <= season.SeasonGames.size() &&
+                       season.Game(slot, game, gfHomeTeam) == line.HomeTeam &&
+                       season.Game(slot, game, gfAwayTeam) == line.AwayTeam;
+            };
             if (!place(line.Week, line.Year, line.LineSingle(), line.TotalSingle(), holds))
                 break;
         }

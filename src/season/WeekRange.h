@@ -87,19 +87,6 @@ std::string LinePairingProblem(const RecordBytes& lines, const RecordBytes& game
 // The same for line record `record` and the season record of its number.
 std::string LinePairingProblem(int32_t record, const LineRecord& line, const GameRecord& game);
 
-// A line file's records given to the games of its season file: record n is the line of the
-// season file's game n, then come the lines of no game of it, in the order the file held them.
-struct PairedLines {
-    std::vector<uint8_t> bytes;
-    int32_t fromSeason = 0; // games it had no line for, which took their season record's line
-    int32_t waiting = 0;    // lines past the games', of games the season file does not hold
-};
-// Each game takes the line of its year, week and teams not given yet (its own record number's
-// first, then the first in the file), else its season record's line and total (as a new line
-// file takes them); every line given to no game follows, none dropped. A file that pairs
-// (LinePairingProblem) comes out as it is.
-PairedLines PairLines(const RecordBytes& lines, const RecordBytes& games);
-
 // The one pairing of a line file with its season file, for every reader of line records: a
 // line file that no longer pairs (LinePairingProblem) is paired again (PairLines), the file
 // before kept beside it (BackupPath, "<file>.old", never written over by a copy that lacks a game

@@ -27,8 +27,20 @@ QPointer<const QWidget>& Kept()
     return control;
 }
 
+// Whether the popup that is opening is the control's own: its list, its menu of edits.
+bool OwnPopupOpens(const QWidget* control)
+{
+    for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == control)
+            return true;
+    return false;
+}
+
 bool Left(const QWidget* control, const QFocusEvent* event)
 {
+    // The control's own list or menu holds the focus while it is open, and gives it back.
+    if (event->reason() == Qt::PopupFocusReason && control && OwnPopupOpens(control))
+        return false;
     if (event->reason() != Qt::ActiveWindowFocusReason)
         return true;
     // Another program took the activation: the focus went to no control of ours.
@@ -58,8 +70,9 @@ bool EntersControl(const QWidget* control, const QEvent* event)
 {
     if (!event || event->type() != QEvent::FocusIn)
         return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     const bool back = control && Kept() == control &&
-                      static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+                      (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
     if (Kept() == control)
         Kept() = nullptr;
     return !back;

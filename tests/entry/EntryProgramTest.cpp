@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -499,9 +500,9 @@ TEST_F(EntryInProgram, AWeekTheSeasonFileLacksTakesNoEditIntoAnotherWeek)
     EXPECT_TRUE(messages->shown.empty());
 }
 
-// Another program takes the activation while a box is being typed in: nothing is saved, and
-// back in the window the box is as it was, caret and all; Enter Lines' cell editor stays open
-// on its cell, and Return stores what was typed.
+// Another program takes the activation while a box is being typed in, or the box's own menu of
+// edits opens and closes: nothing is saved, and back in the window the box is as it was, caret
+// and all; Enter Lines' cell editor stays open on its cell, and Return stores what was typed.
 TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
 {
     const std::pair<const char*, std::function<QLineEdit*(QWidget*)>> cases[] = {
@@ -517,8 +518,9 @@ TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
     };
     ChooseWeek(6);
     QWidget* window = main->window();
+    for (const bool ownMenu : {false, true})
     for (const auto& [view, boxOf] : cases) {
-        SCOPED_TRACE(view);
+        SCOPED_TRACE(std::string(view) + (ownMenu ? ", its menu" : ""));
         window->activateWindow();
         ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }));
         QLineEdit* box = boxOf(Open(view));
@@ -527,14 +529,20 @@ TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
         ASSERT_TRUE(WaitFor([&] { return box->hasFocus(); }));
         Pump();
         box->selectAll();
-        Type(box, "41");
+        const std::string typed = ownMenu ? "43" : "41"; // not what the first pass stored
+        Type(box, QString::fromStdString(typed));
         box->setCursorPosition(1);
         const std::string before = ReadFile(SeasonFile());
         // A window that is none of the program's widgets takes the activation, as another
         // program's does; the view's frame loses it with the program and gets it back, as on X11.
         auto* frame = qobject_cast<QMdiSubWindow*>(ActiveView()->parentWidget());
         ASSERT_NE(frame, nullptr);
-        {
+        if (ownMenu) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1), box->mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(box, &menu);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+            QApplication::activePopupWidget()->close();
+        } else {
             QWindow other;
             other.show();
             other.requestActivate();
@@ -547,10 +555,11 @@ TEST_F(EntryInProgram, ASwitchToAnotherProgramAndBackLeavesTheBoxAsItWas)
         Pump();
         EXPECT_TRUE(ReadFile(SeasonFile()) == before) << "the switch saved the box";
         EXPECT_EQ(std::tuple(box->text().toStdString(), box->cursorPosition(), box->hasSelectedText()),
-                  std::tuple("41", 1, false));
+                  std::tuple(typed, 1, false));
         if (qobject_cast<LinesWindow*>(ActiveView())) {
             Key(box, Qt::Key_Return, "\r");
-            EXPECT_EQ(ReadSeasonFile(SeasonFile())[static_cast<std::size_t>(FirstRecordOf(6) - 1)].Line, 410000);
+            EXPECT_EQ(ReadSeasonFile(SeasonFile())[static_cast<std::size_t>(FirstRecordOf(6) - 1)].Line,
+                      std::stoi(typed) * 10000);
         }
         Open("FORM1");
     }

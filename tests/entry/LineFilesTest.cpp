@@ -137,8 +137,14 @@ TEST_F(LineFilesTest, ReadsAWeekFromEitherKindOfFile)
 {
     ASSERT_TRUE(CreateLineFile(folder / "2024.nfl", folder / "L.L24"));
     for (bool lineFile : {false, true}) {
-        const auto path = lineFile ? folder / "L.L24" : folder / "2024.nfl";
-        const WeekLines week1 = ReadWeekLines(path, lineFile, 1);
+        // A line file's lines come by its pairing with the season file.
+        const auto read = [&](int week) {
+            WeekLines lines = ReadWeekLines(folder / "2024.nfl", week);
+            if (lineFile)
+                TakePairedLines(folder / "L.L24", folder / "2024.nfl", 2024, lines);
+            return lines;
+        };
+        const WeekLines week1 = read(1);
         EXPECT_EQ(week1.FirstRecord, 1);
         EXPECT_EQ(week1.NextFirstRecord, 3);
         ASSERT_EQ(week1.Games.size(), 2u);
@@ -146,13 +152,13 @@ TEST_F(LineFilesTest, ReadsAWeekFromEitherKindOfFile)
         EXPECT_EQ(week1.Games[1].AwayTeam, 4);
         EXPECT_DOUBLE_EQ(week1.Games[1].Line, 7);
         EXPECT_DOUBLE_EQ(week1.Games[1].Total, 44.5);
-        const WeekLines week3 = ReadWeekLines(path, lineFile, 3);
+        const WeekLines week3 = read(3);
         EXPECT_EQ(week3.FirstRecord, 4);
         EXPECT_EQ(week3.NextFirstRecord, 5);   // the last week ends at the record count
         EXPECT_EQ(week3.Games.size(), 2u);
-        EXPECT_TRUE(ReadWeekLines(path, lineFile, 9).Games.empty());
+        EXPECT_TRUE(read(9).Games.empty());
     }
-    EXPECT_THROW(ReadWeekLines(folder / "missing.L24", true, 1), VbError);
+    EXPECT_THROW(ReadWeekLines(folder / "missing.nfl", 1), VbError);
 }
 
 TEST_F(LineFilesTest, RewritesOnlyTheLinesOfOneRecord)

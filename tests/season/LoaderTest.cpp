@@ -324,6 +324,12 @@ TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
     EXPECT_EQ(folder.Read("MyLines.L24.old"), before);
     EXPECT_THAT(messages->shown.back().text, EndsWith(" MyLines.L24.old, kept from before, holds lines the file as it "
                                                       "was lacked, and is left as it is."));
+    ASSERT_TRUE(SelectSeason(2024)); // found paired, so named again when it is not
+    std::filesystem::remove(folder / "MyLines.L24.old");
+    std::filesystem::create_directory(folder / "MyLines.L24.old"); // a copy that cannot be read holds who knows what
+    WriteLineFile("MyLines", 2024, {LineOf(games[0], 1.5, 40), LineOf(games[2], 3, 38)});
+    ASSERT_TRUE(SelectSeason(2024));
+    EXPECT_THAT(messages->shown.back().text, EndsWith(" MyLines.L24.old, kept from before, could not be read, and is left as it is."));
 }
 
 // The pairing is named with the file's lock let go, also where the file keeps its identity (its
