@@ -519,7 +519,7 @@ private:
         } else if (w == "plain") {
             f.bold = f.italic = f.underline = f.strike = f.protect = false;
             f.color = f.backColor = -1;
-            f.halfPoints = 24; // the size RTF gives text that names none
+            f.halfPoints = Run{}.halfPoints; // the size the reader starts every document with
             f.font = DefaultFont();
             st.fontSet = true;
         } else if (w == "deff") {
