@@ -210,12 +210,11 @@ protected:
         EXPECT_EQ(last.buttons, vbExclamation);
         EXPECT_THAT(host->refreshes, ElementsAre(true));
     }
-    // After records that found no game: never "Completed".
-    void ExpectNoneImported(int week, const std::string& notFound) const
+    void ExpectNoneImported(int week, const std::string& notFound) const // after records that found no game
     {
         ASSERT_FALSE(messages->shown.empty());
-        EXPECT_EQ(messages->shown.back().text, "Import of Week " + std::to_string(week) +
-                                                   ": no game was imported\n0 games imported, 0 failed, " + notFound);
+        EXPECT_EQ(messages->shown.back().text,
+                  "Import of Week " + std::to_string(week) + ": no game was imported\n0 games imported, 0 failed, " + notFound);
         EXPECT_EQ(messages->shown.back().title, "Nothing imported");
     }
     // After records that failed: never "Completed", and how many went in and how many failed.
@@ -526,16 +525,15 @@ struct LineStep {
     int game = 0;
     double line = 0;
 };
-struct TypedLinesCase {
-    const char* name;
-    std::vector<LineStep> steps;
-    bool paired; // a pairing had to keep the file before as Mine.L24.old
-};
 
 TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
 {
     const GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
-    const TypedLinesCase cases[] = {
+    const struct {
+        const char* name;
+        std::vector<LineStep> steps;
+        bool paired; // a pairing had to keep the file before as Mine.L24.old
+    } cases[] = {
         {"an older season file put in place, then the right one back",
          {{'t', 4, -9}, {'t', 5, 7.5}, {'o'}, {'l'}, {'b'}, {'l'}}, false},
         {"the program's own .old put back behind an inserted game, then the newer file",
@@ -551,22 +549,21 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
     const std::filesystem::path lineFile = folder / "Mine.L24";
     const std::filesystem::path seasonFile = folder / "2024.nfl";
     const std::string whole = folder.Read("2024.nfl");
-    for (const TypedLinesCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         folder.Write("2024.nfl", whole);
-        std::filesystem::remove(folder / "2024.nfl.old");
-        std::filesystem::remove(folder / "Mine.L24.old");
+        for (const char* kept : {"2024.nfl.old", "Mine.L24.old"})
+            std::filesystem::remove(folder / kept);
         WriteLines();
         SaveSetting("Preference", "LineFile", "Mine");
         ASSERT_TRUE(SelectSeason(2024));
         std::vector<std::pair<GameKey, double>> typed;
         std::string kept;
-        vexal::RecordBytes read;
+        vexal::RecordBytes read, lines, games;
         for (const LineStep& step : c.steps) {
             const GameRecord game = step.game < 6 ? schedule[static_cast<std::size_t>(step.game)] : added;
             switch (step.what) {
             case 't': {
-                vexal::RecordBytes lines;
                 ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, lines));
                 int32_t record = 1;
                 while (record <= lines.Count() && !LineRecord::Decode(lines.Record(record)).IsLineOf(game))
@@ -584,31 +581,26 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
             case 'l': ASSERT_TRUE(SelectSeason(2024)); break;
             case 'i': Import(Stat("new.24", StatLine(added, 1))); break;
             case 'r': Import(Stat("gone.24", StatLine(Finished(game, 0, 0, 1), -1))); break;
-            case 'w':
-                Import(Stat("week2.24", StatLine(schedule[3], 1) + StatLine(schedule[4], 1) + StatLine(schedule[5], 1)));
-                break;
+            case 'w': Import(Stat("week2.24", StatLine(schedule[3], 1) + StatLine(schedule[4], 1) + StatLine(schedule[5], 1))); break;
             case 'm': {
-                std::vector<LineRecord> lines;
+                std::vector<LineRecord> made;
                 for (const GameRecord& g : ReadSeason(2024))
-                    lines.push_back(LineRecord::FromGame(g));
-                WriteLineFile("Mine", 2024, lines);
+                    made.push_back(LineRecord::FromGame(g));
+                WriteLineFile("Mine", 2024, made);
                 break;
             }
             case 'R': ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, read)); break;
-            case 'p': {
-                vexal::RecordBytes games;
+            case 'p':
                 ASSERT_TRUE(ReadRecordFile(seasonFile, GameRecord::Size, games));
                 PairLineFile(lineFile, seasonFile, read, games);
                 break;
             }
-            }
         }
         EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), c.paired);
         ASSERT_TRUE(SelectSeason(2024));
-        const std::vector<GameRecord> games = ReadSeason(2024);
-        vexal::RecordBytes lines;
+        const std::vector<GameRecord> season = ReadSeason(2024);
         ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, lines));
-        ASSERT_GE(lines.Count(), static_cast<int32_t>(games.size()));
+        ASSERT_GE(lines.Count(), static_cast<int32_t>(season.size()));
         for (const auto& [key, line] : typed) {
             SCOPED_TRACE(key.Text());
             int32_t at = 1;
@@ -616,11 +608,13 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
                 ++at;
             ASSERT_LE(at, lines.Count()) << "the typed line is gone";
             EXPECT_EQ(LineRecord::Decode(lines.Record(at)).LineValue(), line);
-            for (std::size_t r = 0, game = 0; r < games.size(); ++r, game = games[r - 1].Week == games[r].Week ? game + 1 : 0)
-                if (GameKey::Of(games[r]) == key) {
+            for (std::size_t r = 0, game = 0; r < season.size(); ++r) {
+                game = r > 0 && season[r].Week == season[r - 1].Week ? game + 1 : 0;
+                if (GameKey::Of(season[r]) == key) {
                     EXPECT_EQ(at, static_cast<int32_t>(r) + 1) << "the line is its game's";
                     EXPECT_EQ(Season().Spread(LoadedWeekSlot(2024, key.Week), static_cast<int>(game)), static_cast<float>(line));
                 }
+            }
         }
     }
 }
