@@ -865,10 +865,8 @@ TEST_F(ImportTest, InsertionGoesAfterTheWeeksLastRecord)
     GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
     Import(Stat("add.24", StatLine(added, 1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 7u);
-    EXPECT_EQ(records[3], added);
-    EXPECT_EQ(records[4], schedule[3]);
+    EXPECT_THAT(ReadSeason(2024),
+                ElementsAre(schedule[0], schedule[1], schedule[2], added, schedule[3], schedule[4], schedule[5]));
     EXPECT_EQ(folder.Read("2024.nfl.old"), EncodeRecords(schedule));
     EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
     // Game slot 3 of week 1 in the arrays, lines beside it.
@@ -885,12 +883,8 @@ TEST_F(ImportTest, TwoInsertionsAfterAnUpdatedGameComeInReverseOrder)
     GameRecord b = Finished(Game(2024, 1, 27, 29), 14, 13, 6);
     Import(Stat("add.24", StatLine(updated) + StatLine(a, 1) + StatLine(b, 1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 8u);
-    EXPECT_EQ(records[0], Updated(schedule[0], updated));
-    EXPECT_EQ(records[1], b);
-    EXPECT_EQ(records[2], a);
-    EXPECT_EQ(records[3], schedule[1]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(Updated(schedule[0], updated), b, a, schedule[1], schedule[2], schedule[3],
+                                              schedule[4], schedule[5]));
     EXPECT_EQ(Season().Game(0, 1, gfHomeTeam), 27);
     EXPECT_EQ(Season().Game(0, 2, gfHomeTeam), 30);
     EXPECT_EQ(Season().Game(0, 3, gfHomeTeam), 3);
@@ -906,12 +900,7 @@ TEST_F(ImportTest, InsertionIntoAnEmptyWeekKeepsWeekOrder)
     const auto games = Season().SeasonGames;
     GameRecord added = Finished(Game(2024, 2, 30, 31), 28, 0, 5);
     Import(Stat("add.24", StatLine(added, 1)));
-    auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[0], gap[0]);
-    EXPECT_EQ(records[1], gap[1]);
-    EXPECT_EQ(records[2], added);
-    EXPECT_EQ(records[3], gap[2]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(gap[0], gap[1], added, gap[2], gap[3]));
     // Week 2 is not loaded (it had no record): the arrays are left alone.
     EXPECT_EQ(Season().SeasonGames, games);
 }
@@ -922,11 +911,7 @@ TEST_F(ImportTest, InsertionBeforeEveryWeekGoesFirst)
     WriteSeason(2024, later);
     GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
     Import(Stat("add.24", StatLine(added, 1)));
-    auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0], added);
-    EXPECT_EQ(records[1], later[0]);
-    EXPECT_EQ(records[2], later[1]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(added, later[0], later[1]));
 }
 
 TEST_F(ImportTest, InsertionOfAGameTheWeekHoldsUpdatesIt)
@@ -934,9 +919,8 @@ TEST_F(ImportTest, InsertionOfAGameTheWeekHoldsUpdatesIt)
     const GameRecord stat = Finished(schedule[2], 35, 0, 7);
     Import(Stat("add.24", StatLine(stat, 1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 6u);
-    EXPECT_EQ(records[2], Updated(schedule[2], stat));
+    EXPECT_THAT(ReadSeason(2024),
+                ElementsAre(schedule[0], schedule[1], Updated(schedule[2], stat), schedule[3], schedule[4], schedule[5]));
     EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old"));
 }
 
@@ -944,10 +928,7 @@ TEST_F(ImportTest, RemovalDropsTheRecordAndClosesItsSlot)
 {
     Import(Stat("remove.24", StatLine(Finished(schedule[4], 0, 0, 1), -1)));
     ExpectCompleted(2);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[3], schedule[3]);
-    EXPECT_EQ(records[4], schedule[5]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(schedule[0], schedule[1], schedule[2], schedule[3], schedule[5]));
     EXPECT_EQ(folder.Read("2024.nfl.old"), EncodeRecords(schedule));
     // Week 2's game slot 1 closed: slot 2 moved up, slot 15 empty; week 1 untouched.
     EXPECT_EQ(Season().Game(1, 0, gfHomeTeam), 1);
@@ -1024,10 +1005,7 @@ TEST_F(ImportTest, SeasonNotLoadedChangesTheFileOnly)
     const GameRecord added = Finished(Game(2022, 1, 30, 31), 28, 0, 5);
     Import(Stat("old.24", StatLine(stat) + StatLine(added, 1) + StatLine(Finished(older[0], 0, 0, 2), -1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2022);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], Updated(older[1], stat));
-    EXPECT_EQ(records[1], added);
+    EXPECT_THAT(ReadSeason(2022), ElementsAre(Updated(older[1], stat), added));
     EXPECT_EQ(Season().SeasonGames, games);
     EXPECT_EQ(Season().SeasonLines, lines);
 }
