@@ -20,11 +20,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,6 +202,12 @@ protected:
         auto b = g.Encode();
         return std::string(reinterpret_cast<const char*>(b.data()), b.size());
     }
+    // Message `i` shown: its text, title and buttons.
+    std::tuple<std::string, std::string, int32_t> Shown(std::size_t i) const
+    {
+        const RecordedMessage& m = messages->shown.at(i);
+        return {m.text, m.title, m.buttons};
+    }
     void ExpectCompleted(int week, const std::string& counts = " imported, 0 failed.") const
     {
         ASSERT_FALSE(messages->shown.empty());
@@ -210,22 +218,23 @@ protected:
         EXPECT_EQ(last.buttons, vbExclamation);
         EXPECT_THAT(host->refreshes, ElementsAre(true));
     }
-    void ExpectNoneImported(int week, const std::string& notFound) const // after records that found no game
+    // After records that failed or found no game: never "Completed", and how many went in, how
+    // many failed and how many found no game.
+    void ExpectEnded(const std::string& text, const std::string& title, int32_t buttons) const
     {
         ASSERT_FALSE(messages->shown.empty());
-        EXPECT_EQ(messages->shown.back().text,
-                  "Import of Week " + std::to_string(week) + ": no game was imported\n0 games imported, 0 failed, " + notFound);
-        EXPECT_EQ(messages->shown.back().title, "Nothing imported");
+        EXPECT_EQ(Shown(messages->shown.size() - 1), std::tuple(text, title, buttons));
+        EXPECT_THAT(host->refreshes, ElementsAre(true));
     }
-    // After records that failed: never "Completed", and how many went in and how many failed.
     void ExpectEndedWithErrors(int week, const std::string& counts) const
     {
-        ASSERT_FALSE(messages->shown.empty());
-        const auto& last = messages->shown.back();
-        EXPECT_EQ(last.text, "Import of Week " + std::to_string(week) + " ended with errors\n" + counts + ".");
-        EXPECT_EQ(last.title, "Import incomplete");
-        EXPECT_EQ(last.buttons, vbCritical);
-        EXPECT_THAT(host->refreshes, ElementsAre(true));
+        ExpectEnded("Import of Week " + std::to_string(week) + " ended with errors\n" + counts + ".", "Import incomplete",
+                    vbCritical);
+    }
+    void ExpectNoneImported(int week, const std::string& notFound) const
+    {
+        ExpectEnded("Import of Week " + std::to_string(week) + ": no game was imported\n0 games imported, 0 failed, " + notFound,
+                    "Nothing imported", vbExclamation);
     }
     void ExpectStopped() const
     {
@@ -258,18 +267,11 @@ TEST_F(ImportTest, CheckMessagesBeforeReading)
     Import(Stat("week1.txt", StatLine(Finished(schedule[0], 20, 10, 1))));
     Import(Stat("week1.245", StatLine(Finished(schedule[0], 20, 10, 1))));
     ASSERT_EQ(messages->shown.size(), 4u);
-    EXPECT_EQ(messages->shown[0].text, "No File Selected!");
-    EXPECT_EQ(messages->shown[0].title, "Vexal");
-    EXPECT_EQ(messages->shown[0].buttons, vbOKOnly);
-    EXPECT_EQ(messages->shown[1].text,
-              "File " + missing + " not found. Please make sure this file exists and then try again.");
-    EXPECT_EQ(messages->shown[1].title, "File not found");
-    EXPECT_EQ(messages->shown[1].buttons, vbCritical);
-    for (int i : {2, 3}) {
-        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].text, "This is not a valid data file");
-        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].title, "Invalid Format");
-        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].buttons, vbExclamation);
-    }
+    EXPECT_EQ(Shown(0), std::tuple("No File Selected!", "Vexal", vbOKOnly));
+    EXPECT_EQ(Shown(1), std::tuple("File " + missing + " not found. Please make sure this file exists and then try again.",
+                                   "File not found", vbCritical));
+    for (const std::size_t i : {2u, 3u})
+        EXPECT_EQ(Shown(i), std::tuple("This is not a valid data file", "Invalid Format", vbExclamation));
     EXPECT_EQ(folder.Read("2024.nfl"), before);
     EXPECT_TRUE(host->refreshes.empty());
 }
@@ -329,10 +331,8 @@ TEST_F(ImportTest, AFailedWaitForTheDiskIsReported)
     EXPECT_EQ(result.imported, 0);
     EXPECT_EQ(result.failed, 3);
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text, (folder / "2024.nfl").string() + " could not be written to the disk: " +
-                                           ReasonOfError(EIO) + ".");
-    EXPECT_EQ(messages->shown[0].title, "Error");
-    EXPECT_EQ(messages->shown[0].buttons, vbCritical);
+    EXPECT_EQ(Shown(0), std::tuple((folder / "2024.nfl").string() + " could not be written to the disk: " +
+                                       ReasonOfError(EIO) + ".", "Error", vbCritical));
     ExpectEndedWithErrors(1, "0 games imported, 3 failed");
 
     // A stop after a question still waits for the disk once for what was written.
@@ -711,9 +711,8 @@ TEST_F(ImportTest, DataPresentIsAskedOnceAndYesImports)
     messages->answers = {vbYes};
     Import(Stat("again.24", StatLine(first) + StatLine(second)));
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text, "This data appears to be present,\nShould I import anyway?");
-    EXPECT_EQ(messages->shown[0].title, "Data present");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(Shown(0),
+              std::tuple("This data appears to be present,\nShould I import anyway?", "Data present", vbYesNo + vbQuestion));
     ExpectCompleted(1);
     EXPECT_EQ(ReadSeason(2024)[1].HomeScore, 14);
 }
@@ -758,10 +757,9 @@ TEST_F(ImportTest, AwayMismatchQuestionAndOverwrite)
     messages->answers = {vbYes};
     Import(Stat("teams.24", StatLine(stat) + StatLine(later)));
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].title, " Team Name Mismatch - Wk 1 of 2024");
-    EXPECT_EQ(messages->shown[0].text, "Away team names do not match!\nThe import file has " + Name(9) +
-                                           " for game 1\nand the stats file has " + Name(2) + "\nShould I overwrite?");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(Shown(0), std::tuple("Away team names do not match!\nThe import file has " + Name(9) +
+                                       " for game 1\nand the stats file has " + Name(2) + "\nShould I overwrite?",
+                                   " Team Name Mismatch - Wk 1 of 2024", vbYesNo + vbQuestion));
     ExpectCompleted(1);
     const auto records = ReadSeason(2024);
     EXPECT_EQ(records[0].AwayTeam, 9);
@@ -814,9 +812,7 @@ TEST_F(ImportTest, PlayoffPlaceholderTakesTheTeamsAfterOneYes)
     messages->answers = {vbYes};
     Import(Stat("playoffs.24", StatLine(first) + StatLine(second)));
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text, "Update Team names for Playoffs?");
-    EXPECT_EQ(messages->shown[0].title, "Vexal");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(Shown(0), std::tuple("Update Team names for Playoffs?", "Vexal", vbYesNo + vbQuestion));
     ExpectCompleted(2);
     const auto records = ReadSeason(2024);
     EXPECT_EQ(records[3].HomeTeam, 20);
@@ -1063,10 +1059,8 @@ TEST_F(ImportTest, BadRecordIsSkippedWholeAfterYes)
     const std::string file = Stat("bad.24", StatLine(first) + Join(bad, 0, 45) + "\r\n" + StatLine(third));
     const ImportResult result = Import(file);
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text,
-              file + ": Stat record 2, field 14 (away pass attempts) \"300\": outside 0 to 255\nShould I continue?");
-    EXPECT_EQ(messages->shown[0].title, "Error");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbCritical);
+    EXPECT_EQ(Shown(0), std::tuple(file + ": Stat record 2, field 14 (away pass attempts) \"300\": outside 0 to 255\n"
+                                          "Should I continue?", "Error", vbYesNo + vbCritical));
     ExpectEndedWithErrors(1, "2 games imported, 1 failed");
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.imported, 2);
@@ -1159,11 +1153,8 @@ TEST_P(ImportUnreadableSeasonFile, EveryRecordNamesTheFileAndTheCauseOnceAndNoth
                                                             StatLine(Finished(Game(2024, 1, 30, 31), 28, 0, 5), 1) +
                                                             StatLine(Finished(schedule[4], 0, 0, 1), -1)));
     ASSERT_EQ(messages->shown.size(), 4u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(messages->shown[i].text, words + "\nShould I continue?") << i;
-        EXPECT_EQ(messages->shown[i].title, "Error");
-        EXPECT_EQ(messages->shown[i].buttons, vbYesNo + vbCritical);
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Shown(i), std::tuple(words + "\nShould I continue?", "Error", vbYesNo + vbCritical)) << i;
     // No week scan found a week, so the reported week is the last record's.
     ExpectEndedWithErrors(2, "0 games imported, 3 failed");
     EXPECT_EQ(result.failed, 3);
@@ -1198,13 +1189,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, ImportUnreadableSeasonFile,
                          ::testing::Values(SeasonDamage::Folder, SeasonDamage::LinkToNowhere, SeasonDamage::Unreadable,
                                            SeasonDamage::ReadFails),
                          [](const ::testing::TestParamInfo<SeasonDamage>& info) {
-                             switch (info.param) {
-                             case SeasonDamage::Folder: return std::string("Folder");
-                             case SeasonDamage::LinkToNowhere: return std::string("LinkToNowhere");
-                             case SeasonDamage::Unreadable: return std::string("Unreadable");
-                             case SeasonDamage::ReadFails: return std::string("ReadFails");
-                             }
-                             return std::string();
+                             return std::string(std::array{"Folder", "LinkToNowhere", "Unreadable", "ReadFails"}.at(
+                                 static_cast<std::size_t>(info.param)));
                          });
 
 TEST_F(ImportTest, EmptyStatFileCompletesWeekOne)
