@@ -687,12 +687,8 @@ TEST_F(ImportTest, RecordWithoutLinesTakesTheStatFilesLines)
     Import(Stat("lines.24", text));
     ExpectCompleted(1);
     const auto records = ReadSeason(2024);
-    EXPECT_EQ(records[0].LineValue(), -6.5);
-    EXPECT_EQ(records[0].TotalValue(), 48.0);
-    EXPECT_EQ(records[1].LineValue(), -3.5);
-    EXPECT_EQ(records[1].TotalValue(), 48.0);
-    EXPECT_EQ(records[2].LineValue(), 0.0);
-    EXPECT_EQ(records[2].TotalValue(), 44.0);
+    for (const auto& [r, line, total] : {std::tuple{0u, -6.5, 48.0}, {1u, -3.5, 48.0}, {2u, 0.0, 44.0}})
+        EXPECT_EQ(std::pair(records[r].LineValue(), records[r].TotalValue()), std::pair(line, total)) << r;
     EXPECT_EQ(Season().Spread(0, 0), -6.5f);
     EXPECT_EQ(Season().Total(0, 1), 48.0f);
     // No result: scores and box scores stay.
