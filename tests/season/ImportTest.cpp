@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
 // game an import adds), 'o' puts a season file of week 1 alone in place, 'k' keeps a copy of the
 // season file and 'b' puts it back, 'O' puts the program's own 2024.nfl.old back, 'l' loads the
 // season, 'i' imports the added game, 'r' imports game `game` removed, 'w' imports week 2's
-// games as new ones, 'm' makes the line file from the season file, 'R' reads the line file and
+// games as new ones, 'm' makes the line file of week 1's games, 'R' reads the line file and
 // 'p' pairs what it read with the season file as it is now.
 struct LineStep {
     char what;
@@ -582,13 +582,10 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
             case 'i': Import(Stat("new.24", StatLine(added, 1))); break;
             case 'r': Import(Stat("gone.24", StatLine(Finished(game, 0, 0, 1), -1))); break;
             case 'w': Import(Stat("week2.24", StatLine(schedule[3], 1) + StatLine(schedule[4], 1) + StatLine(schedule[5], 1))); break;
-            case 'm': {
-                std::vector<LineRecord> made;
-                for (const GameRecord& g : ReadSeason(2024))
-                    made.push_back(LineRecord::FromGame(g));
-                WriteLineFile("Mine", 2024, made);
+            case 'm':
+                WriteLineFile("Mine", 2024,
+                              {LineRecord::FromGame(schedule[0]), LineRecord::FromGame(schedule[1]), LineRecord::FromGame(schedule[2])});
                 break;
-            }
             case 'R': ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, read)); break;
             case 'p':
                 ASSERT_TRUE(ReadRecordFile(seasonFile, GameRecord::Size, games));
