@@ -512,11 +512,8 @@ TEST(QtMessages, AHeldKeyAnswersNoQuestion)
         std::size_t next = 0;
         std::function<void()> play = [&] {
             QWidget* box = QApplication::activeModalWidget();
-            if (next == script.size()) {
-                if (box)
-                    static_cast<QDialog*>(box)->reject();   // left unanswered
-                return;
-            }
+            if (next == script.size())
+                return box ? static_cast<QDialog*>(box)->reject() : void();   // left unanswered
             const auto [type, key, modifiers, marked, at] = script[next++];
             QTimer::singleShot(0, &remove, play);
             if (type == QEvent::MouseButtonPress) {
