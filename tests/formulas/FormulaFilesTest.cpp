@@ -34,17 +34,6 @@ std::vector<std::string> Items(QComboBox* box)
     return items;
 }
 
-// Where no answer is scripted, a question is answered as a Return at it answers: No where No is the default.
-class ReturnWhenUnanswered : public ScriptedMessages {
-public:
-    int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override
-    {
-        const bool unanswered = answers.empty();
-        const int32_t answer = ScriptedMessages::MsgBox(text, buttons, title);
-        return unanswered && (buttons & 7) == vbYesNo && (buttons & vbDefaultButton2) ? vbNo : answer;
-    }
-};
-
 class FormulaFilesTest : public FormulaEditorTest {
 protected:
     void Save(const std::string& answer)
@@ -152,14 +141,12 @@ TEST_F(FormulaFilesTest, SavingUnderTheProposedNameReachesTheOpenedFile)
 
     // Any other file of the folder is replaced only when the user says so: a Return keeps it.
     Enter(Box(0), "9");
-    InstallMessages(std::make_unique<ReturnWhenUnanswered>());
-    for (const int32_t answer : {int32_t{0}, int32_t{vbYes}}) {
-        if (answer)
-            Scripted().answers.push_back(answer);
+    for (const int32_t answer : {PressReturn, int32_t{vbYes}}) {
+        Scripted().answers.push_back(answer);
         Save("MyForm.fla");
-        EXPECT_EQ(Scripted().shown[Scripted().shown.size() - (answer ? 2 : 1)].text,
+        EXPECT_EQ(Scripted().shown[Scripted().shown.size() - (answer == vbYes ? 2 : 1)].text,
                   "MyForm.fla already exists.\r\nDo you want to replace it?");
-        EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), answer ? "9," : "7,");
+        EXPECT_EQ(folder.Read("MyForm.fla").substr(0, 2), answer == vbYes ? "9," : "7,");
     }
 }
 
@@ -423,7 +410,6 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
 {
     for (const char* name : {"alpha.fla", "good12.fla", "Good3.fla", "bad7.fla", "Goodwin.fla", "good luck.fla"})
         folder.Write(name, ExampleLine);
-    InstallMessages(std::make_unique<ReturnWhenUnanswered>());
     Editor();
     {   // A folder the user cannot write keeps its files, each named with the cause and listed.
         const RemoveFault refused;
@@ -444,7 +430,7 @@ TEST_F(FormulaFilesTest, DeleteOneFileOrAllGoodOnes)
 
     // A Return at the question, or No: nothing happens.
     Choose(Combo("Combo2"), "alpha.fla");
-    Delete({});
+    Delete({PressReturn});
     Delete({vbNo});
     EXPECT_TRUE(Exists("alpha.fla"));
     EXPECT_EQ(Scripted().shown.back().text, "Are you sure you want to delete alpha.fla ?");

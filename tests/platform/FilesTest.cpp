@@ -517,20 +517,18 @@ TEST(WriteFileAtomically, TwoWritersAtOnceLeaveOneWholeFile)
         EXPECT_TRUE(now == first || now == second) << now.size();
     }
     // A write in place waits for the lock another instance holds on the file, then writes.
-    static int other = -1;
-    static bool waited;
-    waited = false;
+    static int other; // let go (-1) once the write waits for it
     TempFolder held;
     held.Write("shared/a.txt", "old");
     ASSERT_EQ(::flock(other = ::open((held / "shared/a.txt").c_str(), O_RDWR), LOCK_EX), 0);
     {
-        const FileLockHook hook([](bool waiting, int) { waited = waited || (waiting && ::close(other) == 0); });
+        const FileLockHook hook([](bool waiting, int) { other = waiting && other >= 0 ? ::close(other) - 1 : other; });
         ::chmod((held / "shared").c_str(), 0555);
         PermissionOverrideDropped asAnyUser;
         EXPECT_TRUE(WriteFileAtomically(held / "shared/a.txt", "new"));
     }
     ::chmod((held / "shared").c_str(), 0755);
-    EXPECT_TRUE(waited && held.Read("shared/a.txt") == "new");
+    EXPECT_TRUE(other == -1 && held.Read("shared/a.txt") == "new");
     // A new file (a season's first game) another instance has just made stands as it was made.
     TempFolder folder;
     std::string reason;

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -491,14 +492,8 @@ TEST(QtMessages, AHeldKeyAnswersNoQuestion)
         std::vector<int32_t> answers;
         QObject::connect(&remove, &QPushButton::clicked, [&] { answers.push_back(MsgBox("Sure?", vbYesNo + vbQuestion)); });
         remove.show();
-        struct Step {
-            QEvent::Type type; // a key event, or MouseButtonPress for a click on Delete
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            bool marked;
-            quint64 at;
-        };
-        std::vector<Step> script;
+        // Each a key event (its type, key, modifiers, whether marked a repeat, time), or MouseButtonPress: a click on Delete.
+        std::vector<std::tuple<QEvent::Type, Qt::Key, Qt::KeyboardModifiers, bool, quint64>> script;
         // Held: its press, repeats marked or not, a click on Delete midway when asked, its release.
         auto hold = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, bool click) {
             script.push_back({QEvent::KeyPress, key, modifiers, false, now += 300});
@@ -517,22 +512,18 @@ TEST(QtMessages, AHeldKeyAnswersNoQuestion)
         std::size_t next = 0;
         std::function<void()> play = [&] {
             QWidget* box = QApplication::activeModalWidget();
-            if (next == script.size()) {
-                if (box)
-                    static_cast<QDialog*>(box)->reject();   // left unanswered
-                return;
-            }
-            const Step step = script[next++];
+            if (next == script.size())
+                return box ? static_cast<QDialog*>(box)->reject() : void();   // left unanswered
+            const auto [type, key, modifiers, marked, at] = script[next++];
             QTimer::singleShot(0, &remove, play);
-            if (step.type == QEvent::MouseButtonPress) {
+            if (type == QEvent::MouseButtonPress) {
                 EXPECT_EQ(box, nullptr) << "the key pressed the button";
                 remove.click();
                 return;
             }
-            const QString text = step.key == Qt::Key_Space ? " " : step.key == Qt::Key_Escape ? "\x1b" : "\r";
-            QKeyEvent key(step.type, step.key, step.modifiers, text, step.marked);
-            key.setTimestamp(step.at);
-            QApplication::sendEvent(box ? (box->focusWidget() ? box->focusWidget() : box) : &remove, &key);
+            QKeyEvent event(type, key, modifiers, key == Qt::Key_Space ? " " : key == Qt::Key_Escape ? "\x1b" : "\r", marked);
+            event.setTimestamp(at);
+            QApplication::sendEvent(box ? (box->focusWidget() ? box->focusWidget() : box) : &remove, &event);
         };
         play();
         EXPECT_TRUE(WaitFor([&] { return next == script.size() && !QApplication::activeModalWidget(); }));

@@ -20,11 +20,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,6 +202,12 @@ protected:
         auto b = g.Encode();
         return std::string(reinterpret_cast<const char*>(b.data()), b.size());
     }
+    // Message `i` shown: its text, title and buttons.
+    std::tuple<std::string, std::string, int32_t> Shown(std::size_t i) const
+    {
+        const RecordedMessage& m = messages->shown.at(i);
+        return {m.text, m.title, m.buttons};
+    }
     void ExpectCompleted(int week, const std::string& counts = " imported, 0 failed.") const
     {
         ASSERT_FALSE(messages->shown.empty());
@@ -210,23 +218,23 @@ protected:
         EXPECT_EQ(last.buttons, vbExclamation);
         EXPECT_THAT(host->refreshes, ElementsAre(true));
     }
-    // After records that found no game: never "Completed".
-    void ExpectNoneImported(int week, const std::string& notFound) const
+    // After records that failed or found no game: never "Completed", and how many went in, how
+    // many failed and how many found no game.
+    void ExpectEnded(const std::string& text, const std::string& title, int32_t buttons) const
     {
         ASSERT_FALSE(messages->shown.empty());
-        EXPECT_EQ(messages->shown.back().text, "Import of Week " + std::to_string(week) +
-                                                   ": no game was imported\n0 games imported, 0 failed, " + notFound);
-        EXPECT_EQ(messages->shown.back().title, "Nothing imported");
+        EXPECT_EQ(Shown(messages->shown.size() - 1), std::tuple(text, title, buttons));
+        EXPECT_THAT(host->refreshes, ElementsAre(true));
     }
-    // After records that failed: never "Completed", and how many went in and how many failed.
     void ExpectEndedWithErrors(int week, const std::string& counts) const
     {
-        ASSERT_FALSE(messages->shown.empty());
-        const auto& last = messages->shown.back();
-        EXPECT_EQ(last.text, "Import of Week " + std::to_string(week) + " ended with errors\n" + counts + ".");
-        EXPECT_EQ(last.title, "Import incomplete");
-        EXPECT_EQ(last.buttons, vbCritical);
-        EXPECT_THAT(host->refreshes, ElementsAre(true));
+        ExpectEnded("Import of Week " + std::to_string(week) + " ended with errors\n" + counts + ".", "Import incomplete",
+                    vbCritical);
+    }
+    void ExpectNoneImported(int week, const std::string& notFound) const
+    {
+        ExpectEnded("Import of Week " + std::to_string(week) + ": no game was imported\n0 games imported, 0 failed, " + notFound,
+                    "Nothing imported", vbExclamation);
     }
     void ExpectStopped() const
     {
@@ -259,18 +267,11 @@ TEST_F(ImportTest, CheckMessagesBeforeReading)
     Import(Stat("week1.txt", StatLine(Finished(schedule[0], 20, 10, 1))));
     Import(Stat("week1.245", StatLine(Finished(schedule[0], 20, 10, 1))));
     ASSERT_EQ(messages->shown.size(), 4u);
-    EXPECT_EQ(messages->shown[0].text, "No File Selected!");
-    EXPECT_EQ(messages->shown[0].title, "Vexal");
-    EXPECT_EQ(messages->shown[0].buttons, vbOKOnly);
-    EXPECT_EQ(messages->shown[1].text,
-              "File " + missing + " not found. Please make sure this file exists and then try again.");
-    EXPECT_EQ(messages->shown[1].title, "File not found");
-    EXPECT_EQ(messages->shown[1].buttons, vbCritical);
-    for (int i : {2, 3}) {
-        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].text, "This is not a valid data file");
-        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].title, "Invalid Format");
-        EXPECT_EQ(messages->shown[static_cast<std::size_t>(i)].buttons, vbExclamation);
-    }
+    EXPECT_EQ(Shown(0), std::tuple("No File Selected!", "Vexal", vbOKOnly));
+    EXPECT_EQ(Shown(1), std::tuple("File " + missing + " not found. Please make sure this file exists and then try again.",
+                                   "File not found", vbCritical));
+    for (const std::size_t i : {2u, 3u})
+        EXPECT_EQ(Shown(i), std::tuple("This is not a valid data file", "Invalid Format", vbExclamation));
     EXPECT_EQ(folder.Read("2024.nfl"), before);
     EXPECT_TRUE(host->refreshes.empty());
 }
@@ -330,10 +331,8 @@ TEST_F(ImportTest, AFailedWaitForTheDiskIsReported)
     EXPECT_EQ(result.imported, 0);
     EXPECT_EQ(result.failed, 3);
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text, (folder / "2024.nfl").string() + " could not be written to the disk: " +
-                                           ReasonOfError(EIO) + ".");
-    EXPECT_EQ(messages->shown[0].title, "Error");
-    EXPECT_EQ(messages->shown[0].buttons, vbCritical);
+    EXPECT_EQ(Shown(0), std::tuple((folder / "2024.nfl").string() + " could not be written to the disk: " +
+                                       ReasonOfError(EIO) + ".", "Error", vbCritical));
     ExpectEndedWithErrors(1, "0 games imported, 3 failed");
 
     // A stop after a question still waits for the disk once for what was written.
@@ -519,23 +518,22 @@ INSTANTIATE_TEST_SUITE_P(
 // game an import adds), 'o' puts a season file of week 1 alone in place, 'k' keeps a copy of the
 // season file and 'b' puts it back, 'O' puts the program's own 2024.nfl.old back, 'l' loads the
 // season, 'i' imports the added game, 'r' imports game `game` removed, 'w' imports week 2's
-// games as new ones, 'm' makes the line file from the season file, 'R' reads the line file and
+// games as new ones, 'm' makes the line file of week 1's games, 'R' reads the line file and
 // 'p' pairs what it read with the season file as it is now.
 struct LineStep {
     char what;
     int game = 0;
     double line = 0;
 };
-struct TypedLinesCase {
-    const char* name;
-    std::vector<LineStep> steps;
-    bool paired; // a pairing had to keep the file before as Mine.L24.old
-};
 
 TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
 {
     const GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
-    const TypedLinesCase cases[] = {
+    const struct {
+        const char* name;
+        std::vector<LineStep> steps;
+        bool paired; // a pairing had to keep the file before as Mine.L24.old
+    } cases[] = {
         {"an older season file put in place, then the right one back",
          {{'t', 4, -9}, {'t', 5, 7.5}, {'o'}, {'l'}, {'b'}, {'l'}}, false},
         {"the program's own .old put back behind an inserted game, then the newer file",
@@ -551,22 +549,21 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
     const std::filesystem::path lineFile = folder / "Mine.L24";
     const std::filesystem::path seasonFile = folder / "2024.nfl";
     const std::string whole = folder.Read("2024.nfl");
-    for (const TypedLinesCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         folder.Write("2024.nfl", whole);
-        std::filesystem::remove(folder / "2024.nfl.old");
-        std::filesystem::remove(folder / "Mine.L24.old");
+        for (const char* kept : {"2024.nfl.old", "Mine.L24.old"})
+            std::filesystem::remove(folder / kept);
         WriteLines();
         SaveSetting("Preference", "LineFile", "Mine");
         ASSERT_TRUE(SelectSeason(2024));
         std::vector<std::pair<GameKey, double>> typed;
         std::string kept;
-        vexal::RecordBytes read;
+        vexal::RecordBytes read, lines, games;
         for (const LineStep& step : c.steps) {
             const GameRecord game = step.game < 6 ? schedule[static_cast<std::size_t>(step.game)] : added;
             switch (step.what) {
             case 't': {
-                vexal::RecordBytes lines;
                 ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, lines));
                 int32_t record = 1;
                 while (record <= lines.Count() && !LineRecord::Decode(lines.Record(record)).IsLineOf(game))
@@ -584,31 +581,23 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
             case 'l': ASSERT_TRUE(SelectSeason(2024)); break;
             case 'i': Import(Stat("new.24", StatLine(added, 1))); break;
             case 'r': Import(Stat("gone.24", StatLine(Finished(game, 0, 0, 1), -1))); break;
-            case 'w':
-                Import(Stat("week2.24", StatLine(schedule[3], 1) + StatLine(schedule[4], 1) + StatLine(schedule[5], 1)));
+            case 'w': Import(Stat("week2.24", StatLine(schedule[3], 1) + StatLine(schedule[4], 1) + StatLine(schedule[5], 1))); break;
+            case 'm':
+                WriteLineFile("Mine", 2024,
+                              {LineRecord::FromGame(schedule[0]), LineRecord::FromGame(schedule[1]), LineRecord::FromGame(schedule[2])});
                 break;
-            case 'm': {
-                std::vector<LineRecord> lines;
-                for (const GameRecord& g : ReadSeason(2024))
-                    lines.push_back(LineRecord::FromGame(g));
-                WriteLineFile("Mine", 2024, lines);
-                break;
-            }
             case 'R': ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, read)); break;
-            case 'p': {
-                vexal::RecordBytes games;
+            case 'p':
                 ASSERT_TRUE(ReadRecordFile(seasonFile, GameRecord::Size, games));
                 PairLineFile(lineFile, seasonFile, read, games);
                 break;
             }
-            }
         }
         EXPECT_EQ(std::filesystem::exists(folder / "Mine.L24.old"), c.paired);
         ASSERT_TRUE(SelectSeason(2024));
-        const std::vector<GameRecord> games = ReadSeason(2024);
-        vexal::RecordBytes lines;
+        const std::vector<GameRecord> season = ReadSeason(2024);
         ASSERT_TRUE(ReadRecordFile(lineFile, LineRecord::Size, lines));
-        ASSERT_GE(lines.Count(), static_cast<int32_t>(games.size()));
+        ASSERT_GE(lines.Count(), static_cast<int32_t>(season.size()));
         for (const auto& [key, line] : typed) {
             SCOPED_TRACE(key.Text());
             int32_t at = 1;
@@ -616,11 +605,13 @@ TEST_F(ImportTest, EveryTypedLineComesBackToItsGame)
                 ++at;
             ASSERT_LE(at, lines.Count()) << "the typed line is gone";
             EXPECT_EQ(LineRecord::Decode(lines.Record(at)).LineValue(), line);
-            for (std::size_t r = 0, game = 0; r < games.size(); ++r, game = games[r - 1].Week == games[r].Week ? game + 1 : 0)
-                if (GameKey::Of(games[r]) == key) {
+            for (std::size_t r = 0, game = 0; r < season.size(); ++r) {
+                game = r > 0 && season[r].Week == season[r - 1].Week ? game + 1 : 0;
+                if (GameKey::Of(season[r]) == key) {
                     EXPECT_EQ(at, static_cast<int32_t>(r) + 1) << "the line is its game's";
                     EXPECT_EQ(Season().Spread(LoadedWeekSlot(2024, key.Week), static_cast<int>(game)), static_cast<float>(line));
                 }
+            }
         }
     }
 }
@@ -693,12 +684,8 @@ TEST_F(ImportTest, RecordWithoutLinesTakesTheStatFilesLines)
     Import(Stat("lines.24", text));
     ExpectCompleted(1);
     const auto records = ReadSeason(2024);
-    EXPECT_EQ(records[0].LineValue(), -6.5);
-    EXPECT_EQ(records[0].TotalValue(), 48.0);
-    EXPECT_EQ(records[1].LineValue(), -3.5);
-    EXPECT_EQ(records[1].TotalValue(), 48.0);
-    EXPECT_EQ(records[2].LineValue(), 0.0);
-    EXPECT_EQ(records[2].TotalValue(), 44.0);
+    for (const auto& [r, line, total] : {std::tuple{0u, -6.5, 48.0}, {1u, -3.5, 48.0}, {2u, 0.0, 44.0}})
+        EXPECT_EQ(std::pair(records[r].LineValue(), records[r].TotalValue()), std::pair(line, total)) << r;
     EXPECT_EQ(Season().Spread(0, 0), -6.5f);
     EXPECT_EQ(Season().Total(0, 1), 48.0f);
     // No result: scores and box scores stay.
@@ -717,9 +704,8 @@ TEST_F(ImportTest, DataPresentIsAskedOnceAndYesImports)
     messages->answers = {vbYes};
     Import(Stat("again.24", StatLine(first) + StatLine(second)));
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text, "This data appears to be present,\nShould I import anyway?");
-    EXPECT_EQ(messages->shown[0].title, "Data present");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(Shown(0),
+              std::tuple("This data appears to be present,\nShould I import anyway?", "Data present", vbYesNo + vbQuestion));
     ExpectCompleted(1);
     EXPECT_EQ(ReadSeason(2024)[1].HomeScore, 14);
 }
@@ -764,10 +750,9 @@ TEST_F(ImportTest, AwayMismatchQuestionAndOverwrite)
     messages->answers = {vbYes};
     Import(Stat("teams.24", StatLine(stat) + StatLine(later)));
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].title, " Team Name Mismatch - Wk 1 of 2024");
-    EXPECT_EQ(messages->shown[0].text, "Away team names do not match!\nThe import file has " + Name(9) +
-                                           " for game 1\nand the stats file has " + Name(2) + "\nShould I overwrite?");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(Shown(0), std::tuple("Away team names do not match!\nThe import file has " + Name(9) +
+                                       " for game 1\nand the stats file has " + Name(2) + "\nShould I overwrite?",
+                                   " Team Name Mismatch - Wk 1 of 2024", vbYesNo + vbQuestion));
     ExpectCompleted(1);
     const auto records = ReadSeason(2024);
     EXPECT_EQ(records[0].AwayTeam, 9);
@@ -820,9 +805,7 @@ TEST_F(ImportTest, PlayoffPlaceholderTakesTheTeamsAfterOneYes)
     messages->answers = {vbYes};
     Import(Stat("playoffs.24", StatLine(first) + StatLine(second)));
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text, "Update Team names for Playoffs?");
-    EXPECT_EQ(messages->shown[0].title, "Vexal");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(Shown(0), std::tuple("Update Team names for Playoffs?", "Vexal", vbYesNo + vbQuestion));
     ExpectCompleted(2);
     const auto records = ReadSeason(2024);
     EXPECT_EQ(records[3].HomeTeam, 20);
@@ -871,10 +854,8 @@ TEST_F(ImportTest, InsertionGoesAfterTheWeeksLastRecord)
     GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
     Import(Stat("add.24", StatLine(added, 1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 7u);
-    EXPECT_EQ(records[3], added);
-    EXPECT_EQ(records[4], schedule[3]);
+    EXPECT_THAT(ReadSeason(2024),
+                ElementsAre(schedule[0], schedule[1], schedule[2], added, schedule[3], schedule[4], schedule[5]));
     EXPECT_EQ(folder.Read("2024.nfl.old"), EncodeRecords(schedule));
     EXPECT_FALSE(std::filesystem::exists(folder / "~temp.tmp"));
     // Game slot 3 of week 1 in the arrays, lines beside it.
@@ -891,12 +872,8 @@ TEST_F(ImportTest, TwoInsertionsAfterAnUpdatedGameComeInReverseOrder)
     GameRecord b = Finished(Game(2024, 1, 27, 29), 14, 13, 6);
     Import(Stat("add.24", StatLine(updated) + StatLine(a, 1) + StatLine(b, 1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 8u);
-    EXPECT_EQ(records[0], Updated(schedule[0], updated));
-    EXPECT_EQ(records[1], b);
-    EXPECT_EQ(records[2], a);
-    EXPECT_EQ(records[3], schedule[1]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(Updated(schedule[0], updated), b, a, schedule[1], schedule[2], schedule[3],
+                                              schedule[4], schedule[5]));
     EXPECT_EQ(Season().Game(0, 1, gfHomeTeam), 27);
     EXPECT_EQ(Season().Game(0, 2, gfHomeTeam), 30);
     EXPECT_EQ(Season().Game(0, 3, gfHomeTeam), 3);
@@ -912,12 +889,7 @@ TEST_F(ImportTest, InsertionIntoAnEmptyWeekKeepsWeekOrder)
     const auto games = Season().SeasonGames;
     GameRecord added = Finished(Game(2024, 2, 30, 31), 28, 0, 5);
     Import(Stat("add.24", StatLine(added, 1)));
-    auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[0], gap[0]);
-    EXPECT_EQ(records[1], gap[1]);
-    EXPECT_EQ(records[2], added);
-    EXPECT_EQ(records[3], gap[2]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(gap[0], gap[1], added, gap[2], gap[3]));
     // Week 2 is not loaded (it had no record): the arrays are left alone.
     EXPECT_EQ(Season().SeasonGames, games);
 }
@@ -928,11 +900,7 @@ TEST_F(ImportTest, InsertionBeforeEveryWeekGoesFirst)
     WriteSeason(2024, later);
     GameRecord added = Finished(Game(2024, 1, 30, 31), 28, 0, 5);
     Import(Stat("add.24", StatLine(added, 1)));
-    auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0], added);
-    EXPECT_EQ(records[1], later[0]);
-    EXPECT_EQ(records[2], later[1]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(added, later[0], later[1]));
 }
 
 TEST_F(ImportTest, InsertionOfAGameTheWeekHoldsUpdatesIt)
@@ -940,9 +908,8 @@ TEST_F(ImportTest, InsertionOfAGameTheWeekHoldsUpdatesIt)
     const GameRecord stat = Finished(schedule[2], 35, 0, 7);
     Import(Stat("add.24", StatLine(stat, 1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 6u);
-    EXPECT_EQ(records[2], Updated(schedule[2], stat));
+    EXPECT_THAT(ReadSeason(2024),
+                ElementsAre(schedule[0], schedule[1], Updated(schedule[2], stat), schedule[3], schedule[4], schedule[5]));
     EXPECT_FALSE(std::filesystem::exists(folder / "2024.nfl.old"));
 }
 
@@ -950,10 +917,7 @@ TEST_F(ImportTest, RemovalDropsTheRecordAndClosesItsSlot)
 {
     Import(Stat("remove.24", StatLine(Finished(schedule[4], 0, 0, 1), -1)));
     ExpectCompleted(2);
-    const auto records = ReadSeason(2024);
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[3], schedule[3]);
-    EXPECT_EQ(records[4], schedule[5]);
+    EXPECT_THAT(ReadSeason(2024), ElementsAre(schedule[0], schedule[1], schedule[2], schedule[3], schedule[5]));
     EXPECT_EQ(folder.Read("2024.nfl.old"), EncodeRecords(schedule));
     // Week 2's game slot 1 closed: slot 2 moved up, slot 15 empty; week 1 untouched.
     EXPECT_EQ(Season().Game(1, 0, gfHomeTeam), 1);
@@ -1030,10 +994,7 @@ TEST_F(ImportTest, SeasonNotLoadedChangesTheFileOnly)
     const GameRecord added = Finished(Game(2022, 1, 30, 31), 28, 0, 5);
     Import(Stat("old.24", StatLine(stat) + StatLine(added, 1) + StatLine(Finished(older[0], 0, 0, 2), -1)));
     ExpectCompleted(1);
-    const auto records = ReadSeason(2022);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], Updated(older[1], stat));
-    EXPECT_EQ(records[1], added);
+    EXPECT_THAT(ReadSeason(2022), ElementsAre(Updated(older[1], stat), added));
     EXPECT_EQ(Season().SeasonGames, games);
     EXPECT_EQ(Season().SeasonLines, lines);
 }
@@ -1091,10 +1052,8 @@ TEST_F(ImportTest, BadRecordIsSkippedWholeAfterYes)
     const std::string file = Stat("bad.24", StatLine(first) + Join(bad, 0, 45) + "\r\n" + StatLine(third));
     const ImportResult result = Import(file);
     ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[0].text,
-              file + ": Stat record 2, field 14 (away pass attempts) \"300\": outside 0 to 255\nShould I continue?");
-    EXPECT_EQ(messages->shown[0].title, "Error");
-    EXPECT_EQ(messages->shown[0].buttons, vbYesNo + vbCritical);
+    EXPECT_EQ(Shown(0), std::tuple(file + ": Stat record 2, field 14 (away pass attempts) \"300\": outside 0 to 255\n"
+                                          "Should I continue?", "Error", vbYesNo + vbCritical));
     ExpectEndedWithErrors(1, "2 games imported, 1 failed");
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.imported, 2);
@@ -1187,11 +1146,8 @@ TEST_P(ImportUnreadableSeasonFile, EveryRecordNamesTheFileAndTheCauseOnceAndNoth
                                                             StatLine(Finished(Game(2024, 1, 30, 31), 28, 0, 5), 1) +
                                                             StatLine(Finished(schedule[4], 0, 0, 1), -1)));
     ASSERT_EQ(messages->shown.size(), 4u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(messages->shown[i].text, words + "\nShould I continue?") << i;
-        EXPECT_EQ(messages->shown[i].title, "Error");
-        EXPECT_EQ(messages->shown[i].buttons, vbYesNo + vbCritical);
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Shown(i), std::tuple(words + "\nShould I continue?", "Error", vbYesNo + vbCritical)) << i;
     // No week scan found a week, so the reported week is the last record's.
     ExpectEndedWithErrors(2, "0 games imported, 3 failed");
     EXPECT_EQ(result.failed, 3);
@@ -1226,13 +1182,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, ImportUnreadableSeasonFile,
                          ::testing::Values(SeasonDamage::Folder, SeasonDamage::LinkToNowhere, SeasonDamage::Unreadable,
                                            SeasonDamage::ReadFails),
                          [](const ::testing::TestParamInfo<SeasonDamage>& info) {
-                             switch (info.param) {
-                             case SeasonDamage::Folder: return std::string("Folder");
-                             case SeasonDamage::LinkToNowhere: return std::string("LinkToNowhere");
-                             case SeasonDamage::Unreadable: return std::string("Unreadable");
-                             case SeasonDamage::ReadFails: return std::string("ReadFails");
-                             }
-                             return std::string();
+                             return std::string(std::array{"Folder", "LinkToNowhere", "Unreadable", "ReadFails"}.at(
+                                 static_cast<std::size_t>(info.param)));
                          });
 
 TEST_F(ImportTest, EmptyStatFileCompletesWeekOne)

@@ -11,9 +11,6 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace vexal::test {
 namespace {
@@ -273,25 +270,12 @@ TEST_F(LoaderLinesTest, CurrentSeasonTakesTheLineFilesLines)
     EXPECT_EQ(Season().Total(0, 0), 44.0f);
 }
 
-// Messages that look, as each shows, whether another writer could take a file's lock.
-class LockLookingMessages : public ScriptedMessages {
-public:
-    int32_t MsgBox(const std::string& text, int32_t buttons, const std::string& title) override
-    {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        free.push_back(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
-        if (fd >= 0)
-            ::close(fd);
-        return ScriptedMessages::MsgBox(text, buttons, title);
-    }
-    std::filesystem::path file;
-    std::vector<bool> free;
-};
-
 // A line file from before a game came (a backup, another computer, a cut insertion) is paired
 // again: each line goes to its game, a line of no game waits at the end, the game it lacks takes
 // the season file's line, and the file before stays beside it. Named once, however often the
 // season is loaded. A copy kept from before is never written over by one lacking a line it holds.
+// A file whose write is refused keeps its identity and is paired for the run; no lock is held
+// while the pairing is named (the tests' messages fail a box shown under a lock).
 TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
 {
     const auto games = SeasonOfWeeks(2024, {2, 2});
@@ -330,23 +314,12 @@ TEST_F(LoaderLinesTest, ALineFileThatNoLongerPairsIsPairedAgain)
     WriteLineFile("MyLines", 2024, {LineOf(games[0], 1.5, 40), LineOf(games[2], 3, 38)});
     ASSERT_TRUE(SelectSeason(2024));
     EXPECT_THAT(messages->shown.back().text, EndsWith(" MyLines.L24.old, kept from before, could not be read, and is left as it is."));
-}
-
-// The pairing is named with the file's lock let go, also where the file keeps its identity (its
-// write refused): no writer of another instance waits on the message.
-TEST_F(LoaderLinesTest, NoLockIsHeldWhileThePairingIsNamed)
-{
-    const auto games = SeasonOfWeeks(2024, {2, 2});
+    ASSERT_TRUE(SelectSeason(2024));
+    std::filesystem::remove(folder / "MyLines.L24.old");
     WriteLineFile("MyLines", 2024, {LineOf(games[1], 1, 40), LineOf(games[0], 2, 41)});
-    auto owned = std::make_unique<LockLookingMessages>();
-    LockLookingMessages* looking = owned.get();
-    looking->file = folder / "MyLines.L24";
-    InstallMessages(std::move(owned));
-    messages = looking;
     const WriteFault refused(0, folder / "MyLines.L24");
     ASSERT_TRUE(SelectSeason(2024));
-    EXPECT_EQ(looking->free, std::vector<bool>{true}) << "the message waited with the file's lock held";
-    EXPECT_THAT(looking->shown.at(0).text, HasSubstr(" It is paired so for this run;"));
+    EXPECT_THAT(messages->shown.back().text, HasSubstr(" It is paired so for this run;"));
 }
 
 TEST_F(LoaderLinesTest, MissingLineFileIsNeverCreated)
